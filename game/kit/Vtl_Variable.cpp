@@ -69,8 +69,20 @@ VariableLink* const* VariableLinks() {
     return handed.data();
 }
 
+// What a read of any kind but a real hands back: a copy of the value read (the copy rule's
+// references taken) in place of it, the value read then released, as a copy out of a local.
+static void CopyOut(RValue& read) {
+    RValue out = read;
+    read = RValue_Undefined();
+    RValue_CopyConstruct(&read, &out);
+    RValue_Release(out);
+}
+
 Value Ref::Get() const {
-    RValue out = RValue_Undefined();
+    // The runner writes the value straight into the result: a real (the commonest read) is
+    // what the copy would give; any other kind is copied out as from a local.
+    Value v;
+    RValue& out = v.Raw();
     switch (m_place) {
     case Place::Instance:
         if (m_instance != nullptr) Self_GetVariable(m_instance, m_id, m_index, &out);
@@ -86,8 +98,7 @@ Value Ref::Get() const {
                           Target_GetObjectName(m_target));
         break;
     }
-    Value v(out);
-    RValue_Release(out);
+    if (out.kind != VALUE_REAL) CopyOut(out);
     return v;
 }
 

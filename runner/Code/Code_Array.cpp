@@ -140,6 +140,13 @@ RefArray* RefArray_Copy(const RefArray* source, const RValue* owner) {
 }
 
 bool Array_ReadElement(RValue* out, RValue* source, int32_t index) {
+    // The whole of a real (the commonest read) over anything but a string or an array: what
+    // ReadCopy gives, without its pinning and releases.
+    if (index == NO_INDEX && source->kind == VALUE_REAL && out->kind != VALUE_STRING &&
+        out->kind != VALUE_ARRAY) {
+        *out = *source;
+        return true;
+    }
     if (!IsArray(source)) {
         if (index != NO_INDEX) Runtime_Error("trying to index a variable which is not an array");
         ReadCopy(out, source);

@@ -382,6 +382,9 @@ float Arg_GetFloat(RValue* args, int index) {
 
 int32_t Arg_GetInt32(RValue* args, int index) {
     const RValue& v = args[index];
+    // A plain real inside 32 bits truncates as RealToInt32 would (NaN fails the test).
+    if (v.kind == VALUE_REAL && v.val > -2147483649.0 && v.val < 2147483648.0)
+        return static_cast<int32_t>(v.val);
     switch (v.Kind()) {
     case VALUE_REAL:
     case VALUE_BOOL:

@@ -22,11 +22,10 @@
 
 int32_t BaseTextureStage = 0;
 
-// A compiled shader's uniforms by name: the first of each name, and the first of each
-// name that has an underscore before it, by the name without it.
+// A compiled shader's uniforms by the name a lookup gives: the first uniform named with an
+// underscore before the name, else the first of the name itself (one search per lookup).
 struct ShaderUniformNames {
-    std::unordered_map<std::string_view, int32_t> exact;
-    std::unordered_map<std::string_view, int32_t> underscored;
+    std::unordered_map<std::string_view, int32_t> found;
 };
 
 namespace {
@@ -221,11 +220,8 @@ int32_t FindEntry(const ShaderRecord* r, const char* name) {
     if (r == nullptr || r->native == nullptr || name == nullptr) return -1;
     const ShaderNative* native = r->native;
     if (const ShaderUniformNames* names = native->names) {
-        const std::string_view key(name);
-        if (auto found = names->underscored.find(key); found != names->underscored.end())
-            return found->second;
-        auto found = names->exact.find(key);
-        return found != names->exact.end() ? found->second : -1;
+        auto found = names->found.find(std::string_view(name));
+        return found != names->found.end() ? found->second : -1;
     }
     for (int32_t i = 0; i < native->uniformCount; ++i) {
         const char* entry = native->uniforms[i].name;
@@ -411,11 +407,14 @@ void Shader_BuildUniformTable(ShaderRecord* r, const gfx::ProgramInfo& info) {
     }
     delete native->names;
     native->names = new ShaderUniformNames;
+    // Underscored names first, so that a plain name of the same text never displaces one;
+    // within each pass the first uniform of a name stays.
     for (int32_t i = 0; i < count; ++i) {
         const std::string_view name(native->uniforms[i].name);
-        native->names->exact.emplace(name, i);
-        if (!name.empty() && name[0] == '_') native->names->underscored.emplace(name.substr(1), i);
+        if (!name.empty() && name[0] == '_') native->names->found.emplace(name.substr(1), i);
     }
+    for (int32_t i = 0; i < count; ++i)
+        native->names->found.emplace(std::string_view(native->uniforms[i].name), i);
     r->baseTextureSampler = Shader_FindSampler(r, kShaderBaseTexture);
     r->uniformMatrices = Shader_FindUniform(r, kShaderMatrices);
     r->uniformLightsDirection = Shader_FindUniform(r, kShaderLightsDirection);

@@ -103,6 +103,49 @@ TEST_F(KitAccess, AnObjectReadTakesTheFirstInstanceAndAWriteSetsAll) {
     EXPECT_DOUBLE_EQ(hp(targets[0]).Real() + hp(targets[1]).Real() + hp(targets[2]).Real(), 60);
 }
 
+// A read hands back a value of its own: a real as it is stored, a string or an array sharing
+// the record with one more reference, which goes with the value read; the array's owner stays
+// the variable that holds it, never the place of a read.
+TEST_F(KitAccess, AReadOfEachKindHoldsItsOwnReference) {
+    struct Seen {
+        double real = 0;
+        int32_t stringRefs = 0, arrayRefs = 0, stringRefsAfter = 0, arrayRefsAfter = 0;
+        bool sameString = false, sameArray = false, ownerIsTheVariable = false;
+    } seen;
+    int32_t probe = AddObject("oProbe", [&](CInstance* self, CInstance*) {
+        hp(self) = 2.5;
+        marker(self) = Value("kept");
+        Value list;
+        list.Set(1, Value(9));
+        marker(global) = list;
+    }, [&](CInstance* self, CInstance*) {
+        seen.real = hp(self).Real();
+        const Value stored = marker(self), storedArray = marker(global);
+        {
+            const Value text = marker(self), array = marker(global);
+            seen.sameString = text.Raw().pRefString == stored.Raw().pRefString;
+            seen.sameArray = array.Raw().pRefArray == storedArray.Raw().pRefArray;
+            seen.stringRefs = text.Raw().pRefString->refCount;
+            seen.arrayRefs = array.Raw().pRefArray->refCount;
+            seen.ownerIsTheVariable = array.Raw().pRefArray->owner != &array.Raw();
+        }
+        seen.stringRefsAfter = stored.Raw().pRefString->refCount;
+        seen.arrayRefsAfter = storedArray.Raw().pRefArray->refCount;
+    });
+    Place(probe, 0, 0);
+    ASSERT_TRUE(Boot());
+    h.Step();
+    EXPECT_DOUBLE_EQ(seen.real, 2.5);
+    EXPECT_TRUE(seen.sameString);
+    EXPECT_TRUE(seen.sameArray);
+    // The variable's, `stored`'s and the read's own.
+    EXPECT_EQ(seen.stringRefs, 3);
+    EXPECT_EQ(seen.arrayRefs, 3);
+    EXPECT_EQ(seen.stringRefsAfter, 2);
+    EXPECT_EQ(seen.arrayRefsAfter, 2);
+    EXPECT_TRUE(seen.ownerIsTheVariable);
+}
+
 TEST_F(KitAccess, WithVisitsEveryInstanceAndRestoresSelfAndOther) {
     int32_t target = AddObject("oTarget", [](CInstance* self, CInstance*) { hp(self) = 3; });
     CInstance* selfAfter = nullptr;
