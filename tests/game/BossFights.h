@@ -588,31 +588,52 @@ inline Tactic::Plan ChoirPlan(const InstancesOf& of, CInstance* her, CInstance* 
                              0,
                              static_cast<int>(59 - choir::step(b).Real()),
                              {0, 0, 15, 15}});
+    // On each frame ahead, the spans across of what flies by itself at her height: the fixed
+    // threats do not depend on where she goes, so they are sorted out once for every way
+    // she may take.
+    const auto atHerHeight = [&](const Zone& z) {
+        return !Empty(z) && z.top <= feet + me.bottom + 2 && z.bottom >= feet + me.top - 2;
+    };
+    std::vector<std::vector<std::pair<double, double>>> across(kAhead);
+    for (const Path& p : fixed)
+        for (size_t k = 0; k < p.at.size() && k < across.size(); ++k)
+            if (atHerHeight(p.at[k])) across[k].emplace_back(p.at[k].left, p.at[k].right);
+    // The homing shots as they are now.
+    struct Homing {
+        double x, y, vx, vy, step;
+        Zone box;
+    };
+    std::vector<Homing> homings;
+    for (CInstance* s : of(oChoirHoming))
+        homings.push_back({x(s).Real(), y(s).Real(), xVel(s).Real(), yVel(s).Real(),
+                           choir::step(s).Real(), rel(s)});
     // The first frame ahead that anything meets her on her way `path` (her x on each frame),
     // a roll's first `shielded` frames passing through it.
     const auto clearOn = [&](const std::vector<double>& path, int shielded) {
-        const auto meets = [&](const Zone& z, int k) {
-            if (k < shielded) return false;
+        // (Wide by her slide as she stops or turns, and her swing's lunge.)
+        const auto spans = [&](double left, double right, int k) {
             const double hx = path[static_cast<size_t>(k)];
-            // (Wide by her slide as she stops or turns, and her swing's lunge.)
-            return !Empty(z) && z.left <= hx + me.right + kSlide &&
-                   z.right >= hx + me.left - kSlide && z.top <= feet + me.bottom + 2 &&
-                   z.bottom >= feet + me.top - 2;
+            return left <= hx + me.right + kSlide && right >= hx + me.left - kSlide;
+        };
+        const auto meets = [&](const Zone& z, int k) {
+            return k >= shielded && atHerHeight(z) && spans(z.left, z.right, k);
         };
         int first = kAhead;
-        for (const Path& p : fixed)
-            for (int k = 0; k < first && k < static_cast<int>(p.at.size()); ++k)
-                if (meets(p.at[static_cast<size_t>(k)], k)) first = k;
+        for (int k = std::max(shielded, 0); k < first; ++k)
+            for (const auto& [l, r] : across[static_cast<size_t>(k)])
+                if (spans(l, r, k)) {
+                    first = k;
+                    break;
+                }
         Path flown;
         for (const Ball& ball : balls) {
             FlyBall(ball, path, feet, flown);
             for (int k = 0; k < first; ++k)
                 if (meets(flown.at[static_cast<size_t>(k)], k)) first = k;
         }
-        for (CInstance* s : of(oChoirHoming)) {
-            double sx = x(s).Real(), sy = y(s).Real(), vx = xVel(s).Real(), vy = yVel(s).Real(),
-                   st = choir::step(s).Real();
-            const Zone box = rel(s);
+        for (const Homing& h : homings) {
+            double sx = h.x, sy = h.y, vx = h.vx, vy = h.vy, st = h.step;
+            const Zone& box = h.box;
             for (int k = 0; k < first; ++k) {
                 sx += vx;
                 sy += vy;
