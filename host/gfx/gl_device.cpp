@@ -14,7 +14,10 @@
 // blends) and, at the present, scales them on the CPU into the window's own surface, which
 // costs a fraction of the pass; anything else that touches the back buffer first gets those
 // pixels drawn into it in GL (`Settle`). A colour clear of the whole back buffer waits in the
-// same way (`MakeBackFill`): under such a picture it is never made.
+// same way (`MakeBackFill`): under such a picture it is never made. Without a window nothing
+// shows the back buffer: the picture and the clear wait past the present (our framebuffer
+// keeps its pixels from frame to frame) until something reads the back buffer or draws into
+// it, and a frame whose picture nothing reads is never drawn at the window's size.
 #define GL_GLEXT_PROTOTYPES 1
 #include <GL/glcorearb.h>
 
@@ -339,7 +342,7 @@ public:
         m_caps.shaders = true;
         m_caps.vendor = GlText(GL_VENDOR);
         m_caps.renderer = GlText(GL_RENDERER);
-        m_imageOnCpu = m_context.window != nullptr && SoftwareRenderer(m_caps.renderer);
+        m_imageOnCpu = SoftwareRenderer(m_caps.renderer);
         m_blendOnCpu = m_caps.renderer.rfind("llvmpipe", 0) == 0;
         m_caps.tableFog = m_caps.vertexFog = true;
         m_caps.maxVertexBufferBytes = 256u << 20;
@@ -431,12 +434,12 @@ public:
             m_textures.BindDrawTarget();
             return glGetError() == GL_NO_ERROR;
         }
-        TouchBackBuffer();
-        GLuint source = Resolve();
         if (m_context.window == nullptr) {
-            glFlush();
+            glFlush(); // what waits for the back buffer goes on waiting: nothing shows it
             return glGetError() == GL_NO_ERROR;
         }
+        TouchBackBuffer();
+        GLuint source = Resolve();
         int width = 0, height = 0;
         SDL_GL_GetDrawableSize(m_context.window, &width, &height);
         glBindFramebuffer(GL_READ_FRAMEBUFFER, source);
@@ -455,7 +458,8 @@ public:
     bool ShowScaledImage(uint32_t texture, int32_t width, int32_t height,
                          bool blended) override {
         LetHeldDrawsGo();
-        if (!m_imageOnCpu || !m_onWindow || width < 1 || height < 1 ||
+        const bool onOwnBuffer = m_context.window == nullptr && m_backBuffer.multisample <= 1;
+        if (!m_imageOnCpu || !(m_onWindow || onOwnBuffer) || width < 1 || height < 1 ||
             m_backBuffer.width % width != 0 || m_backBuffer.height % height != 0)
             return false;
         if (!m_textures.DrawsIntoBackBuffer() || m_viewport.x != 0 || m_viewport.y != 0 ||
@@ -1115,7 +1119,9 @@ private:
     PixelWords m_imagePixels;
     // CopyImageToTarget's result (the target's kept pixels before it, once swapped).
     PixelWords m_copyPixels;
-    bool m_imageOnCpu = false; // a software rasterizer's window: such pictures shown by the CPU
+    // A software rasterizer: such pictures shown by the CPU in its window, or without one
+    // held until something reads or draws the back buffer.
+    bool m_imageOnCpu = false;
     // Blending worked out by the CPU gives llvmpipe's pixels: such pictures, and copies of
     // one texture over another (CopyImageToTarget, with or without a window), are blended by
     // it.

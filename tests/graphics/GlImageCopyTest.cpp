@@ -1,7 +1,8 @@
-// Work the OpenGL back end (EGL surfaceless on Mesa) leaves out or does on the CPU, checked
-// against GL doing it: a texture copied over a texture of its size (CopyImageToTarget) and
-// primitives at alpha 0 blended by their alpha. Each case runs in a child process and
-// prints what differs.
+// Work the OpenGL back end (EGL surfaceless on Mesa) leaves out, puts off or does on the CPU,
+// checked against GL doing it: a texture copied over a texture of its size
+// (CopyImageToTarget), a picture scaled over the back buffer (ShowScaledImage) and primitives
+// at alpha 0 blended by their alpha. Each case runs in a child process and prints what
+// differs.
 #include "GlTestDevice.h"
 #include "host/gfx/gfx.h"
 #include "support/ChildProcess.h"
@@ -12,6 +13,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -818,6 +820,121 @@ TEST(GlImageCopy, ATriangleThatCoversNoPixelCentreIsLeftOut) {
                         (where.texture ? std::string(", left out ") + (covers ? "0" : "1") : "") +
                         "\n";
         }
+    EXPECT_EQ(child.output, expected);
+}
+
+// Without a window nothing shows the back buffer, and a picture of a texture scaled by whole
+// numbers over all of it (ShowScaledImage), copied or blended over its clear, waits past the
+// present: whatever reads the back buffer or draws into it next, after one present or more,
+// finds the pixels GL's draw of the picture leaves. Each case makes a frame with the picture
+// drawn by GL and one with it handed over, each after a frame of another picture, presents
+// them and does the same after them. A picture never made (the frame before it showing), made
+// from the texture as it was changed later or made over the draw that came after it fails a
+// case.
+TEST(GlImageCopy, APictureOverTheBackBufferWithoutAWindowWaitsForWhatReadsIt) {
+    constexpr int kWidth = kSize * 2, kHeight = kSize * 3;
+    using After = std::function<std::vector<uint32_t>(gfx::Device&, uint32_t image)>;
+    auto readBack = [](gfx::Device& d) {
+        std::vector<uint32_t> pixels(static_cast<size_t>(kWidth) * kHeight);
+        if (!d.ReadBackBuffer(0, 0, kWidth, kHeight, reinterpret_cast<uint8_t*>(pixels.data())))
+            pixels.clear();
+        return pixels;
+    };
+    struct Case {
+        const char* name;
+        After after; // what follows the present; the pixels it reads
+    };
+    const std::vector<Case> cases = {
+        {"a read-back", [readBack](gfx::Device& d, uint32_t) { return readBack(d); }},
+        {"a second frame",
+         [readBack](gfx::Device& d, uint32_t) {
+             d.BeginScene();
+             d.EndScene();
+             d.Present();
+             return readBack(d);
+         }},
+        {"a change of the image",
+         [readBack](gfx::Device& d, uint32_t image) {
+             const std::vector<uint32_t> other = Pattern(7);
+             d.WriteTexture(image, 0, 0, 0, kSize, kSize, other.data(), kSize * 4);
+             return readBack(d);
+         }},
+        {"a draw into part of it",
+         [readBack](gfx::Device& d, uint32_t) {
+             d.BeginScene();
+             gfx::Viewport part;
+             part.x = 5, part.y = 7, part.width = 20, part.height = 30;
+             d.SetViewport(part);
+             uint32_t other = Texture(d, Pattern(9));
+             CopyStates(d, true, 0xF);
+             DrawImage(d, other);
+             d.ReleaseTexture(other);
+             return readBack(d);
+         }},
+        {"a clear of part of it",
+         [readBack](gfx::Device& d, uint32_t) {
+             d.BeginScene();
+             gfx::Viewport part;
+             part.x = 40, part.y = 3, part.width = 11, part.height = 50;
+             d.SetViewport(part);
+             d.Clear(gfx::kClearTarget, 0x40FF8000u, 1.0f, 0);
+             return readBack(d);
+         }},
+        {"a copy into a texture",
+         [](gfx::Device& d, uint32_t) {
+             uint32_t copy = d.CreateTexture(gfx::TextureDesc{kWidth, kHeight, 1});
+             std::vector<uint32_t> pixels(static_cast<size_t>(kWidth) * kHeight);
+             if (!d.CopySurfaceToTexture(d.BackBufferSurface(), copy) ||
+                 !d.ReadSurface(d.TextureSurface(copy), 0, 0, kWidth, kHeight,
+                                reinterpret_cast<uint8_t*>(pixels.data())))
+                 pixels.clear();
+             d.ReleaseTexture(copy);
+             return pixels;
+         }},
+    };
+    ChildResult child = RunInChild([&cases] {
+        auto device = SurfacelessGlDevice(kWidth, kHeight);
+        if (!device) return;
+        for (bool blended : {false, true})
+            for (const Case& c : cases) {
+                // A frame of another picture, drawn by GL; the frame of the picture, ended
+                // and presented; then what follows it.
+                auto frame = [&](bool handOver) {
+                    uint32_t image = Texture(*device, Pattern(11));
+                    device->BeginScene();
+                    device->SetRenderTarget(0, device->BackBufferSurface());
+                    CopyStates(*device, false, 0xF);
+                    DrawImage(*device, image);
+                    device->EndScene();
+                    device->Present();
+                    device->ReleaseTexture(image);
+                    image = Texture(*device, Pattern(1));
+                    device->BeginScene();
+                    device->SetRenderTarget(0, device->BackBufferSurface());
+                    device->Clear(gfx::kClearTarget, 0x80C01020u, 1.0f, 0);
+                    CopyStates(*device, blended, 0xF);
+                    bool taken = handOver && device->ShowScaledImage(image, kSize, kSize, blended);
+                    if (!taken) DrawImage(*device, image);
+                    CopyStates(*device, false, 0xF);
+                    device->EndScene();
+                    device->Present();
+                    std::vector<uint32_t> pixels = c.after(*device, image);
+                    device->SetViewport(gfx::Viewport{0, 0, kWidth, kHeight});
+                    device->ReleaseTexture(image);
+                    return std::make_pair(taken, pixels);
+                };
+                const std::vector<uint32_t> drawn = frame(false).second;
+                const auto [taken, shown] = frame(true);
+                std::printf("blended %d, %s: taken %d, read %d, differ %d\n", blended, c.name,
+                            taken, !drawn.empty(), Differing(drawn, shown));
+            }
+    });
+    if (child.output.rfind("no device", 0) == 0) GTEST_SKIP() << child.output;
+    std::string expected;
+    for (bool blended : {false, true})
+        for (const Case& c : cases)
+            expected += "blended " + std::to_string(blended) + ", " + c.name +
+                        ": taken 1, read 1, differ 0\n";
     EXPECT_EQ(child.output, expected);
 }
 
