@@ -53,7 +53,10 @@ add_dependencies(game qf_game_data)
 target_sources(runner PRIVATE ${QF_GAME_HANDOVER})
 
 # Side files installed beside the program: the sentence files language/<code>/sentences.msf
-# and the dialogue scripts scripts/..., copied again when one of them changes.
+# and the dialogue scripts scripts/..., copied again when one of them changes. The game's
+# code reads them wherever it runs, so every program built with it (the runner and the test
+# programs) has them: a test program built alone would otherwise find no sentences, and
+# every line of text the game shows would be empty.
 set(QF_SIDE_STAMP ${QF_GAME_DATA_OUT}/side_files.stamp)
 file(GLOB_RECURSE QF_SIDE_SOURCES CONFIGURE_DEPENDS
   ${QF_GAME_DATA_DIR}/language/* ${QF_GAME_DATA_DIR}/scripts/*)
@@ -66,4 +69,4 @@ add_custom_command(
   COMMENT "Installing the sentence files and dialogue scripts beside the program"
   VERBATIM)
 add_custom_target(qf_side_files DEPENDS ${QF_SIDE_STAMP})
-add_dependencies(runner qf_side_files)
+add_dependencies(game qf_side_files)
