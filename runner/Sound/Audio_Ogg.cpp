@@ -77,6 +77,7 @@ struct OggStreamThread {
     uint8_t* commandCopies = nullptr; // 8 bytes per channel; byte 0 the command taken over
     Mutex* mutex = nullptr;           // "OggMutex"
     Thread thread;
+    ThreadPause pause; // between passes; cut short by a quit or a sound being dropped
     std::atomic<uint32_t> passes{0}; // passes ended: what the thread read in them it let go
 };
 
@@ -146,7 +147,7 @@ int32_t StreamThreadRun(Thread* thread) {
         }
         st->passes.fetch_add(1);
         const int64_t elapsed = (Timing_Time() - t0) / 1000;
-        if (kPassMs - elapsed > 0) Thread_Sleep(static_cast<int32_t>(kPassMs - elapsed));
+        st->pause.Wait(static_cast<int32_t>(kPassMs - elapsed));
     }
 }
 
@@ -190,6 +191,7 @@ void StopThread(OggStreamThread& st) {
     st.mutex->Lock();
     st.quit = true;
     st.mutex->Unlock();
+    st.pause.Wake();
     st.thread.Wait();
     st.log.Flush("(%d): ", st.threadIndex);
     FreeThreadParts(st);
@@ -474,9 +476,12 @@ void COggAudio::DropSound(const AudioResource* r) {
         }
         if (!used) continue;
         // The pass under way may still read the sound; the one after it has taken the stop
-        // over and closed the channel.
+        // over and closed the channel. The thread is woken for them rather than waited out.
         const uint32_t pass = st.passes.load();
-        while (st.passes.load() - pass < 2) Thread_Sleep(1);
+        while (st.passes.load() - pass < 2) {
+            st.pause.Wake();
+            Thread_Sleep(1);
+        }
     }
 }
 

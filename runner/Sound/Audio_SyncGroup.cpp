@@ -43,6 +43,7 @@ struct OggSyncGroup {
     uint8_t* commandCopies = nullptr;
     Mutex* mutex = nullptr; // "OggMutex"
     Thread thread;
+    ThreadPause pause; // between passes; cut short by a quit
     std::atomic<bool> stopRequest{false}, startRequest{false};
     std::atomic<bool> pauseRequest{false}, resumeRequest{false};
     bool looping = false;
@@ -259,7 +260,7 @@ int32_t SyncGroupRun(Thread* thread) {
         if (resume && state == SourceState::Paused) device->Play(g->source);
         g->mutex->Unlock();
         const int64_t elapsed = (Timing_Time() - t0) / 1000;
-        if (kSyncPassMs - elapsed > 0) Thread_Sleep(static_cast<int32_t>(kSyncPassMs - elapsed));
+        g->pause.Wait(static_cast<int32_t>(kSyncPassMs - elapsed));
     }
     device->Stop(g->source);
     for (int32_t k = 0; k < g->channelCount; ++k) {
@@ -308,6 +309,7 @@ void DestroyGroup(OggSyncGroup* g) {
         g->mutex->Lock();
         g->quit = true;
         g->mutex->Unlock();
+        g->pause.Wake();
         g->thread.Wait();
     }
     g->log.Flush(nullptr, 0);

@@ -2,6 +2,7 @@
 
 #include "host/system/system.h"
 
+#include <chrono>
 #include <new>
 
 namespace {
@@ -46,4 +47,19 @@ void Thread::Wait() {
 
 void Thread_Sleep(int32_t milliseconds) {
     System_Sleep(milliseconds > 0 ? static_cast<uint32_t>(milliseconds) : 0);
+}
+
+void ThreadPause::Wait(int32_t milliseconds) {
+    std::unique_lock<std::mutex> lock(m_mutex);
+    if (milliseconds > 0)
+        m_woken.wait_for(lock, std::chrono::milliseconds(milliseconds), [this] { return m_wake; });
+    m_wake = false;
+}
+
+void ThreadPause::Wake() {
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_wake = true;
+    }
+    m_woken.notify_one();
 }

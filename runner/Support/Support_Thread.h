@@ -8,7 +8,9 @@
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
+#include <mutex>
 
 struct SystemThread;
 
@@ -57,3 +59,18 @@ class Thread {
 
 // Suspends the calling thread.
 void Thread_Sleep(int32_t milliseconds);
+
+// The pause a looping thread takes between its passes, which another thread can cut short:
+// to have it quit without sleeping out its pause, or make its next pass now. A wake that
+// comes while no pause is under way ends the next one at once.
+class ThreadPause {
+  public:
+    // Sleeps up to `milliseconds`, or until woken.
+    void Wait(int32_t milliseconds);
+    void Wake();
+
+  private:
+    std::mutex m_mutex;
+    std::condition_variable m_woken;
+    bool m_wake = false; // under m_mutex
+};

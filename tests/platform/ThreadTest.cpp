@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -111,6 +112,33 @@ TEST(Mutex, LockNeverBlocks) {
     EXPECT_TRUE(mutex.Lock()); // already "locked": still true at once
     mutex.Unlock();
     mutex.Unlock();
+}
+
+// A pause of a minute that a wake ends: the looping thread quits at once (a pause slept out
+// would hold the test for the whole minute), and a wake given while no pause is under way
+// ends the next one.
+int32_t PauseUntilStopped(Thread* thread) {
+    auto* pause = static_cast<ThreadPause*>(thread->data);
+    while (!thread->stop.load())
+        pause->Wait(60000);
+    return 0;
+}
+
+TEST(ThreadPause, AWakeEndsThePauseUnderWayOrTheNextOne) {
+    const auto start = std::chrono::steady_clock::now();
+    ThreadPause pause;
+    Thread thread;
+    ASSERT_TRUE(thread.Start(PauseUntilStopped, &pause));
+    thread.stop.store(true);
+    pause.Wake();
+    thread.Wait();
+    EXPECT_FALSE(thread.running.load());
+
+    pause.Wake();
+    pause.Wait(60000); // returns at once: the wake came first
+    pause.Wait(0);     // a pause of nothing sleeps not at all, woken or not
+    // Well short of one pause slept out.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
 }
 
 } // namespace
