@@ -139,9 +139,9 @@ RefArray* RefArray_Copy(const RefArray* source, const RValue* owner) {
     return copy;
 }
 
-bool Array_ReadElement(RValue* out, RValue* source, int32_t index) {
-    // The whole of a real (the commonest read) over anything but a string or an array: what
-    // ReadCopy gives, without its pinning and releases.
+bool Array_ReadElementAny(RValue* out, RValue* source, int32_t index) {
+    // The in-line half (Array_ReadElement) copies the whole of a real over anything but a
+    // string or an array: what ReadCopy gives, without its pinning and releases.
     if (index == NO_INDEX && source->kind == VALUE_REAL && out->kind != VALUE_STRING &&
         out->kind != VALUE_ARRAY) {
         *out = *source;

@@ -53,7 +53,17 @@ RefArray* RefArray_Copy(const RefArray* source, const RValue* owner);
 // makes `out` the real 0 and returns false (nothing is reported). Naming an element of a
 // value that is not an array is the run-time error "trying to index a variable which is
 // not an array", after which the whole value is copied.
-bool Array_ReadElement(RValue* out, RValue* source, int32_t index);
+// The whole of a real (the commonest read) over anything but a string or an array is
+// copied in line; the rest goes to Array_ReadElementAny.
+bool Array_ReadElementAny(RValue* out, RValue* source, int32_t index);
+inline bool Array_ReadElement(RValue* out, RValue* source, int32_t index) {
+    if (index == NO_INDEX && source->kind == VALUE_REAL && out->kind != VALUE_STRING &&
+        out->kind != VALUE_ARRAY) {
+        *out = *source;
+        return true;
+    }
+    return Array_ReadElementAny(out, source, index);
+}
 
 // The read used by compiled code for a[i] and a[i, j]: the element's address, valid until
 // the array is next written or released. Reports at once and returns null for an index out

@@ -156,11 +156,16 @@ class ArgumentCopies {
         for (int i = 0; i < argc; ++i)
             std::memcpy(&m_values[i], args[i], sizeof(RValue));
     }
-    // Arguments that lie side by side already: one copy of the whole run.
+    // Arguments that lie side by side already: the few of a usual call are copied value by
+    // value in line (a library copy of a run of unknown length costs more than they do).
     ArgumentCopies(int argc, const RValue* args) : m_values(Room(argc)) {
-        if (argc > 0)
+        if (argc <= kStackArguments) {
+            for (int i = 0; i < argc; ++i)
+                CopyBytes(&m_values[i], &args[i]);
+        } else {
             std::memcpy(static_cast<void*>(m_values), args,
                         sizeof(RValue) * static_cast<size_t>(argc));
+        }
     }
     ~ArgumentCopies() {
         if (m_values != m_local) MemoryManager::Free(m_values);
@@ -170,6 +175,12 @@ class ArgumentCopies {
     RValue* Get() { return m_values; }
 
   private:
+    // One value's 16 bytes as two words: a loop of these is not turned into a library copy.
+    static void CopyBytes(RValue* to, const RValue* from) {
+        uint64_t words[2];
+        std::memcpy(words, from, sizeof(words));
+        std::memcpy(to, words, sizeof(words));
+    }
     RValue* Room(int argc) {
         if (argc <= kStackArguments) return m_local;
         return static_cast<RValue*>(MemoryManager::Alloc(sizeof(RValue) * static_cast<size_t>(argc),

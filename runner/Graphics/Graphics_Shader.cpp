@@ -1,6 +1,7 @@
 #include "Graphics/Graphics_Shader.h"
 
 #include "Base/Common.h"
+#include "Base/NameIndex.h"
 #include "Code/Code_Console.h"
 #include "Code/Code_Error.h"
 #include "Code/Code_ErrorContext.h"
@@ -16,8 +17,6 @@
 
 #include <cstring>
 #include <string>
-#include <string_view>
-#include <unordered_map>
 #include <vector>
 
 int32_t BaseTextureStage = 0;
@@ -25,7 +24,7 @@ int32_t BaseTextureStage = 0;
 // A compiled shader's uniforms by the name a lookup gives: the first uniform named with an
 // underscore before the name, else the first of the name itself (one search per lookup).
 struct ShaderUniformNames {
-    std::unordered_map<std::string_view, int32_t> found;
+    NameIndex found;
 };
 
 namespace {
@@ -219,10 +218,7 @@ bool ReadEntry(uint32_t entry, ShaderEntryFields* f, std::vector<const char*>* a
 int32_t FindEntry(const ShaderRecord* r, const char* name) {
     if (r == nullptr || r->native == nullptr || name == nullptr) return -1;
     const ShaderNative* native = r->native;
-    if (const ShaderUniformNames* names = native->names) {
-        auto found = names->found.find(std::string_view(name));
-        return found != names->found.end() ? found->second : -1;
-    }
+    if (const ShaderUniformNames* names = native->names) return names->found.Find(name);
     for (int32_t i = 0; i < native->uniformCount; ++i) {
         const char* entry = native->uniforms[i].name;
         if (entry[0] == '_' && std::strcmp(entry + 1, name) == 0) return i;
@@ -410,11 +406,11 @@ void Shader_BuildUniformTable(ShaderRecord* r, const gfx::ProgramInfo& info) {
     // Underscored names first, so that a plain name of the same text never displaces one;
     // within each pass the first uniform of a name stays.
     for (int32_t i = 0; i < count; ++i) {
-        const std::string_view name(native->uniforms[i].name);
-        if (!name.empty() && name[0] == '_') native->names->found.emplace(name.substr(1), i);
+        const char* name = native->uniforms[i].name;
+        if (name[0] == '_') native->names->found.Add(name + 1, i);
     }
     for (int32_t i = 0; i < count; ++i)
-        native->names->found.emplace(std::string_view(native->uniforms[i].name), i);
+        native->names->found.Add(native->uniforms[i].name, i);
     r->baseTextureSampler = Shader_FindSampler(r, kShaderBaseTexture);
     r->uniformMatrices = Shader_FindUniform(r, kShaderMatrices);
     r->uniformLightsDirection = Shader_FindUniform(r, kShaderLightsDirection);

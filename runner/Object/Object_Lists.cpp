@@ -186,9 +186,13 @@ void ObjectLists_BuildCollisionPairs() {
                     g_pairs, sizeof(CollisionPair) * static_cast<size_t>(g_pairCapacity), __FILE__,
                     __LINE__));
             }
-            g_pairs[g_pairCount++] = CollisionPair{i, j, object, Object_Find(j)};
+            g_pairs[g_pairCount++] = CollisionPair{i, j, object, Object_Find(j), 0};
         }
     }
+    for (int32_t p = g_pairCount - 1; p >= 0; --p)
+        g_pairs[p].runEnd = p + 1 < g_pairCount && g_pairs[p + 1].first == g_pairs[p].first
+                                ? g_pairs[p + 1].runEnd
+                                : p + 1;
 }
 
 void ObjectLists_Free() {

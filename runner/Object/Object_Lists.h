@@ -24,6 +24,9 @@ struct CollisionPair {
     int32_t second;
     CObject* firstRecord;
     CObject* secondRecord; // null when `second` names no object
+    // The index of the first later pair whose `first` differs (the pair count after the
+    // last run): the pairs of one first object lie side by side.
+    int32_t runEnd;
 };
 
 // The list of (type, subtype); null outside the table.

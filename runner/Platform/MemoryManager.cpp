@@ -3,6 +3,7 @@
 #include "Code/Code_Console.h"
 #include "Linux/Linux_CommandLine.h"
 
+#include <atomic>
 #include <bit>
 #include <cerrno>
 #include <cstdio>
@@ -114,12 +115,28 @@ class AddressSet {
     size_t m_used = 0;
 };
 
+// The registry's lock: it is held for one set insertion, look-up or erasure at a time, on
+// every tracked allocation and release, so taking it free is one atomic exchange and
+// releasing it one store; a thread that finds it held yields until it comes free.
+class RegistryLock {
+  public:
+    void lock() {
+        while (m_held.exchange(true, std::memory_order_acquire))
+            while (m_held.load(std::memory_order_relaxed))
+                std::this_thread::yield();
+    }
+    void unlock() { m_held.store(false, std::memory_order_release); }
+
+  private:
+    std::atomic<bool> m_held{false};
+};
+
 // The live tracked blocks (by the start of their user area) and the interior pointers
 // marked in them (each with its block). A pointer is looked up here before any byte in
 // front of it is read, so a foreign pointer is never read outside its own memory. Made once
 // and never destroyed: blocks may be freed by destructors that run at exit.
 struct Registry {
-    std::mutex mutex;
+    RegistryLock guard;
     AddressSet blocks;
     std::unordered_map<const void*, const void*> interiors;
 };
@@ -130,7 +147,7 @@ Registry& Blocks() {
 
 bool IsLiveBlock(const void* p) {
     Registry& r = Blocks();
-    std::lock_guard<std::mutex> lock(r.mutex);
+    std::lock_guard<RegistryLock> lock(r.guard);
     return r.blocks.count(p) != 0;
 }
 
@@ -148,7 +165,7 @@ bool IsInterior(const void* p) {
     const void* outer = nullptr;
     {
         Registry& r = Blocks();
-        std::lock_guard<std::mutex> lock(r.mutex);
+        std::lock_guard<RegistryLock> lock(r.guard);
         auto found = r.interiors.find(p);
         if (found == r.interiors.end() || r.blocks.count(found->second) == 0) return false;
         outer = found->second;
@@ -163,7 +180,7 @@ bool IsInterior(const void* p) {
 
 void Register(const void* user) {
     Registry& r = Blocks();
-    std::lock_guard<std::mutex> lock(r.mutex);
+    std::lock_guard<RegistryLock> lock(r.guard);
     r.blocks.insert(user);
 }
 
@@ -178,7 +195,7 @@ void UnregisterLocked(Registry& r, const void* user) {
 
 void Unregister(const void* user) {
     Registry& r = Blocks();
-    std::lock_guard<std::mutex> lock(r.mutex);
+    std::lock_guard<RegistryLock> lock(r.guard);
     UnregisterLocked(r, user);
 }
 
@@ -186,7 +203,7 @@ void Unregister(const void* user) {
 // with a tracked block.
 bool UnregisterGuarded(const void* p) {
     Registry& r = Blocks();
-    std::lock_guard<std::mutex> lock(r.mutex);
+    std::lock_guard<RegistryLock> lock(r.guard);
     if (r.blocks.count(p) == 0) return false;
     uint32_t words[2];
     std::memcpy(words, static_cast<const char*>(p) - 12, sizeof(words));
@@ -472,7 +489,7 @@ void MarkInterior(void* inner, uint32_t distance) {
     uint32_t marker = kInteriorFlag | distance;
     std::memcpy(static_cast<char*>(inner) - 4, &marker, sizeof(marker));
     Registry& r = Blocks();
-    std::lock_guard<std::mutex> lock(r.mutex);
+    std::lock_guard<RegistryLock> lock(r.guard);
     r.interiors[inner] = static_cast<char*>(inner) - distance;
 }
 

@@ -385,12 +385,22 @@ void HandleCollision() {
     static std::vector<ObjectInstanceNode*> near; // kept between frames for its capacity
     const CollisionPair* pairs = ObjectLists_Pairs();
     int32_t count = ObjectLists_PairCount();
+    // A first object without instances stays without them until an event runs: the rest of
+    // its run of pairs is passed over at once. A second object without instances meets none.
     for (int32_t p = 0; p < count; ++p) {
+        // Most first objects have no instance in the room: the list head of the first object
+        // two runs on is brought in while this run is looked at.
+        if (const int32_t next = pairs[p].runEnd; next < count)
+            if (const int32_t after = pairs[next].runEnd; after < count)
+                __builtin_prefetch(&pairs[after].firstRecord->instances);
         CObject* first = pairs[p].firstRecord;
         CObject* second = pairs[p].secondRecord;
-        if (first == nullptr || first->instances.first == nullptr) continue;
+        if (first == nullptr || first->instances.first == nullptr) {
+            p = pairs[p].runEnd - 1;
+            continue;
+        }
         uint64_t stamp = Stage_Begin();
-        if (second == nullptr) continue;
+        if (second == nullptr || second->instances.first == nullptr) continue;
         for (ObjectInstanceNode* a = first->instances.first; a != nullptr;) {
             ObjectInstanceNode* nextA = a->next;
             if (TakesPart(a->instance, stamp)) {
