@@ -139,14 +139,8 @@ RefArray* RefArray_Copy(const RefArray* source, const RValue* owner) {
     return copy;
 }
 
+// Every read but the whole real that the in-line half (Array_ReadElement) copies itself.
 bool Array_ReadElementAny(RValue* out, RValue* source, int32_t index) {
-    // The in-line half (Array_ReadElement) copies the whole of a real over anything but a
-    // string or an array: what ReadCopy gives, without its pinning and releases.
-    if (index == NO_INDEX && source->kind == VALUE_REAL && out->kind != VALUE_STRING &&
-        out->kind != VALUE_ARRAY) {
-        *out = *source;
-        return true;
-    }
     if (!IsArray(source)) {
         if (index != NO_INDEX) Runtime_Error("trying to index a variable which is not an array");
         ReadCopy(out, source);

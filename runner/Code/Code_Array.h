@@ -54,7 +54,8 @@ RefArray* RefArray_Copy(const RefArray* source, const RValue* owner);
 // value that is not an array is the run-time error "trying to index a variable which is
 // not an array", after which the whole value is copied.
 // The whole of a real (the commonest read) over anything but a string or an array is
-// copied in line; the rest goes to Array_ReadElementAny.
+// copied in line, as ReadCopy would copy it but without its pinning and releases; the rest
+// goes to Array_ReadElementAny.
 bool Array_ReadElementAny(RValue* out, RValue* source, int32_t index);
 inline bool Array_ReadElement(RValue* out, RValue* source, int32_t index) {
     if (index == NO_INDEX && source->kind == VALUE_REAL && out->kind != VALUE_STRING &&
