@@ -73,12 +73,14 @@ struct RefArrayRow {
 };
 
 struct RefArray {
-    int32_t refCount;    // values holding the array
-    RefArrayRow* rows;   // row table, null while the array has no rows
-    const RValue* owner; // copy-on-write owner; only compared, never followed
-    uint32_t visitStamp; // stops one print from printing the array twice
+    int32_t refCount;        // values holding the array
+    uint32_t collectorStamp; // the script-object collector's last pass that reached it
+    RefArrayRow* rows;       // row table, null while the array has no rows
+    const RValue* owner;     // copy-on-write owner; only compared, never followed
+    uint32_t visitStamp;     // stops one print from printing the array twice
     int32_t rowCount;
 };
+static_assert(sizeof(RefArray) == 32, "the collector's stamp takes the padding after the count");
 
 // True when the value needs a release step: kinds 0 to 3 without container marks.
 inline bool RValue_NeedsFree(const RValue& v) { return (v.kind & 0xFFFFFFFCu) == 0; }

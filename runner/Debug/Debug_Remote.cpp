@@ -401,6 +401,10 @@ void Debug_StopServer() {
     g_spareInstance = nullptr;
 }
 
+CInstance* Debug_SpareInstance() {
+    return g_spareInstance;
+}
+
 bool Debug_ServerRunning() {
     return g_link.server != net::kNoSocket;
 }

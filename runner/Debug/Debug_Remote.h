@@ -24,6 +24,7 @@
 #include <cstdint>
 #include <string>
 
+class CInstance;
 class IBuffer;
 
 constexpr uint32_t kDebugMagic = 0xBE11C0DEu;
@@ -66,6 +67,9 @@ bool Debug_IsPaused();
 void Debug_ClearBreakpoints();
 // The instance picked with the mouse while paused, -1 for none.
 int32_t Debug_SelectedInstance();
+// The instance that watches run for when no code is paused (made by the first such watch,
+// kept until the server stops), or null: the script-object collector's root.
+CInstance* Debug_SpareInstance();
 
 // Once a frame from the frame tick, and from the interpreter: accepts, reads and answers
 // the debugger; adds the frame rate to the average while not paused.

@@ -159,6 +159,13 @@ CExtensionPackage* ExtnReadPackage(uint32_t offset) {
 
 // ---- Initialisation and finalisation ----
 
+// The end of the instance an initialisation or finalisation function ran for: as the room
+// code's temporary instance ends (the function may have kept it as this in a variable).
+void DisposeTemporary(CInstance* temporary) {
+    InstancePending_Forget(temporary);
+    Instance_Dispose(temporary);
+}
+
 bool ExtnCallEndFunctions(const char* (CExtensionFile::*nameOf)() const, const char* missing) {
     for (int p = 0; p < g_extnPackageCount; ++p) {
         CExtensionPackage* package = g_extnPackages[p];
@@ -177,7 +184,7 @@ bool ExtnCallEndFunctions(const char* (CExtensionFile::*nameOf)() const, const c
                                            ? Error_Last->text
                                            : "";
                     RuntimeError_Show(text, true);
-                    delete temporary;
+                    DisposeTemporary(temporary);
                     return false;
                 }
             } else {
@@ -186,14 +193,14 @@ bool ExtnCallEndFunctions(const char* (CExtensionFile::*nameOf)() const, const c
                     char message[1100];
                     std::snprintf(message, sizeof(message), missing, name);
                     RuntimeError_Show(message, true);
-                    delete temporary;
+                    DisposeTemporary(temporary);
                     return false;
                 }
                 RValue result = RValue_Real(0.0);
                 Extension_Call(function->GetId(), 0, nullptr, &result);
                 RValue_Release(result);
             }
-            delete temporary;
+            DisposeTemporary(temporary);
         }
     }
     return true;

@@ -3,18 +3,13 @@
 #include "Code/Code_Array.h"
 #include "Code/Code_Value.h"
 #include "Code/Code_Variable.h"
-#include "Javascript/JS_Iterator.h"
 #include "Javascript/JS_Object.h"
-#include "Object/Object_Instance.h"
-#include "Platform/FlatWalk.h"
 #include "Platform/MemoryManager.h"
-#include "Room/Room_Class.h"
-#include "Room/Room_Table.h"
-#include "Run/Run_Globals.h"
 #include "Variable/Variable_List.h"
 
 #include <cstring>
 #include <new>
+#include <vector>
 
 ObjectTableRecord ObjectTable;
 uint32_t GC_PassNumber = 0;
@@ -41,35 +36,92 @@ void ReleaseSlot(RValue& slot) {
     RValue_Release(slot);
 }
 
-// Objects marked whose slots and properties are still to be looked at: the mark step walks
-// the graph from here rather than by nested calls, so that a chain of objects a million
-// long is marked without a million nested calls.
-FlatWalk<QFObjectBase*> g_marks;
+// One mark pass's work still to do: the objects it has marked whose slots and properties
+// it has not looked at yet, and the arrays it has reached whose elements it has not. The
+// pass works them from these lists rather than by nested calls, so that a chain of objects
+// or arrays a million long is marked without a million nested calls; the lists keep their
+// capacity from one collection to the next.
+struct MarkWork {
+    uint8_t* buffer = nullptr;
+    int32_t length = 0;
+    std::vector<QFObjectBase*> objects;
+    std::vector<RefArray*> arrays;
+};
+MarkWork g_mark;
 
-void MarkIfObject(const RValue& value, uint8_t* buffer, int32_t length) {
-    if (value.pObj != nullptr) QFObjectBase_Mark(value.pObj, buffer, length);
-}
-
-// Stamps and marks the object; true when this pass had not reached it yet.
-bool MarkOne(QFObjectBase* object, uint8_t* buffer, int32_t length) {
-    if (object->collectorStamp >= GC_PassNumber) return false;
+// Stamps and marks the object and lists it for its held values; nothing when this pass has
+// reached it already.
+void ReachObject(QFObjectBase* object) {
+    if (object->collectorStamp >= GC_PassNumber) return;
     object->collectorStamp = GC_PassNumber;
-    if (object->tableSlot >= 0 && object->tableSlot < length) buffer[object->tableSlot] = 1;
-    return true;
+    if (object->tableSlot >= 0 && object->tableSlot < g_mark.length)
+        g_mark.buffer[object->tableSlot] = 1;
+    g_mark.objects.push_back(object);
 }
 
-// Marks every object the slots and properties of `object` hold.
-void MarkHeld(const QFObjectBase* object, uint8_t* buffer, int32_t length) {
-    for (int32_t i = 0; i < object->slotCount; ++i) {
-        uint32_t kind = object->slots[i].Kind();
-        if (kind == VALUE_ACCESSOR || kind == VALUE_OBJECT)
-            MarkIfObject(object->slots[i], buffer, length);
+void ReachArray(RefArray* array) {
+    if (array->collectorStamp >= GC_PassNumber) return;
+    array->collectorStamp = GC_PassNumber;
+    if (array->rowCount > 0) g_mark.arrays.push_back(array);
+}
+
+// What one value holds for the collector: the object of an object value or an accessor
+// pair, and an array with everything its elements hold. Every other kind holds nothing
+// that the collector frees (strings and arrays go by their reference counts).
+inline void Reach(const RValue& value) {
+    switch (value.Kind()) {
+    case VALUE_OBJECT:
+    case VALUE_ACCESSOR:
+        if (value.pObj != nullptr) ReachObject(value.pObj);
+        break;
+    case VALUE_ARRAY:
+        if (value.pRefArray != nullptr) ReachArray(value.pRefArray);
+        break;
+    default:
+        break;
     }
-    if (object->properties == nullptr) return;
+}
+
+void ReachAll(const RValue* values, int32_t count) {
+    for (int32_t i = 0; i < count; ++i)
+        Reach(values[i]);
+}
+
+// Everything `object` holds: its slots, the keys and values of its properties, and, for a
+// scope of the object model (never an instance), the scope it is nested in, which code
+// run under it still reads. An instance's outer scope is only the chain's head of the run
+// it was self of (left behind after it), never one it holds.
+void ReachHeld(const QFObjectBase* object) {
+    ReachAll(object->slots, object->slotCount);
+    if (object->isInstance == 0 && object->outerScope != nullptr) ReachObject(object->outerScope);
+    if (object->properties == nullptr || object->properties->count == 0) return;
     for (int32_t b = 0; b < CVariableList::kBucketCount; ++b)
         for (RVariable* entry = object->properties->Head(b); entry != nullptr;
-             entry = entry->bucketLink)
-            if (entry->value.Kind() == VALUE_OBJECT) MarkIfObject(entry->value, buffer, length);
+             entry = entry->bucketLink) {
+            Reach(entry->key);
+            Reach(entry->value);
+        }
+}
+
+// Works the lists until the pass has looked at everything it reached.
+void Drain() {
+    while (!g_mark.objects.empty() || !g_mark.arrays.empty()) {
+        if (!g_mark.arrays.empty()) {
+            const RefArray* array = g_mark.arrays.back();
+            g_mark.arrays.pop_back();
+            for (int32_t r = 0; r < array->rowCount; ++r)
+                ReachAll(array->rows[r].items, array->rows[r].length);
+            continue;
+        }
+        const QFObjectBase* object = g_mark.objects.back();
+        g_mark.objects.pop_back();
+        ReachHeld(object);
+    }
+}
+
+void BeginMarks(uint8_t* buffer, int32_t length) {
+    g_mark.buffer = buffer;
+    g_mark.length = buffer != nullptr ? length : 0;
 }
 
 } // namespace
@@ -272,8 +324,18 @@ int32_t QFObjectBase_FreeListCount() {
 }
 
 void QFObjectBase_Mark(QFObjectBase* object, uint8_t* buffer, int32_t length) {
-    if (!MarkOne(object, buffer, length)) return;
-    g_marks.Run(object, [&](QFObjectBase* next) { MarkHeld(next, buffer, length); });
+    if (object == nullptr) return;
+    BeginMarks(buffer, length);
+    ReachObject(object);
+    Drain();
+}
+
+void QFObjectBase_MarkValues(const RValue* values, int32_t count, uint8_t* buffer,
+                             int32_t length) {
+    if (values == nullptr || count <= 0) return;
+    BeginMarks(buffer, length);
+    ReachAll(values, count);
+    Drain();
 }
 
 int32_t QFObjectBase_InstanceSlotCount() {
@@ -331,28 +393,17 @@ void ObjectTable_Remove(QFObjectBase* object) {
 
 bool Object_CollectGarbage(QFObjectBase* object) {
     if (!Object_ModelOn) return false;
+    // Code in progress may hold the only reference to an object in its value stack, which
+    // the collector cannot read: a collection asked for then frees nothing (the frame's
+    // start and the run's end, where the runner collects, run no code).
+    if (Object_CodeInProgress()) return false;
     ++GC_PassNumber;
     int32_t length = ObjectTable.capacity;
     auto* marks = static_cast<uint8_t*>(MemoryManager::Alloc(
         static_cast<size_t>(length > 0 ? length : 1), __FILE__, __LINE__, true));
+    // From the global object, then from every other store a game can keep a value in.
     if (Global_Object != nullptr) QFObjectBase_Mark(Global_Object, marks, length);
-    // The objects that live for-in iterators walk (an iterator may be kept in a variable).
-    JS_MarkForInIterators(marks, length);
-    // Every instance is a root: the running room's, a kept persistent room's, a room made by
-    // code (room_add, room_duplicate, room_assign) and the persistent ones carried between
-    // two rooms. A room left out here would have its instances freed while it lists them.
-    auto markRoom = [&](CRoom* room) {
-        for (CInstance* i = room->active.first; i != nullptr; i = i->next)
-            QFObjectBase_Mark(i, marks, length);
-        for (CInstance* i = room->deactivated.first; i != nullptr; i = i->next)
-            QFObjectBase_Mark(i, marks, length);
-    };
-    if (Run_Room != nullptr) markRoom(Run_Room);
-    for (int32_t r = 0; r < RoomArray.count; ++r)
-        if (RoomArray.items[r] != nullptr && RoomArray.items[r] != Run_Room)
-            markRoom(RoomArray.items[r]);
-    for (int32_t c = 0; c < Room_Carry.count; ++c)
-        QFObjectBase_Mark(static_cast<CInstance*>(Room_Carry.items[c]), marks, length);
+    Object_MarkHolders(marks, length);
     bool result = false;
     if (object != nullptr) {
         result =

@@ -3,8 +3,9 @@
 // n), a list of further named properties, a collector stamp and a slot in ObjectTable.
 //
 // Plain objects are recycled through a free list with their slot arrays; instances are
-// deleted instead. The collector marks from the global object and the room's instances
-// and frees every unmarked ObjectTable slot. Main thread only.
+// deleted instead. The collector marks from the global object and every other store of
+// values (the rooms' instances, the data structures, ...) and frees every unmarked
+// ObjectTable slot. Main thread only.
 #pragma once
 
 #include "Code/Code_Value.h"
@@ -115,8 +116,19 @@ void QFObjectBase_PurgeFreeList();
 // Number of objects on the free list.
 int32_t QFObjectBase_FreeListCount();
 // The collector's mark step: marks the object (buffer[table slot] := 1 when the slot lies
-// below `length`) and, once per pass, every object its slots and properties hold.
+// below `length`) and, once per pass, everything it holds: the objects and accessor pairs in
+// its slots and in the keys and values of its properties, the elements of the arrays there
+// (nested arrays too), and a scope's outer scope (not an instance's). Cycles end at the
+// stamps (an object's and an array's), and no depth of nesting takes nested calls.
 void QFObjectBase_Mark(QFObjectBase* object, uint8_t* buffer, int32_t length);
+// The same mark for what `count` values hold (a store of values that is no script object).
+void QFObjectBase_MarkValues(const RValue* values, int32_t count, uint8_t* buffer,
+                             int32_t length);
+// Whether a value holds anything the mark follows: an object, an accessor pair, an array.
+inline bool QFObjectBase_HoldsMarked(const RValue& value) {
+    const uint32_t kind = value.Kind();
+    return kind == VALUE_OBJECT || kind == VALUE_ACCESSOR || kind == VALUE_ARRAY;
+}
 
 // The copy rule of the property setters and of instance copies: kind word and flags of the
 // source; reals, bools and int64s their 8 bytes, strings and arrays a new reference (an
@@ -153,9 +165,21 @@ void Object_FreeDestroyedInstances();
 // The collector's pass number (raised once per collection).
 extern uint32_t GC_PassNumber;
 // Collects script objects when the script object model is on: marks from the global object
-// and the running room's instances; with `object` given, answers whether it is unmarked
-// (nothing freed), else frees every unmarked ObjectTable slot and returns false.
+// and every other store that can hold a value (Object_MarkHolders); with `object` given,
+// answers whether it is unmarked (nothing freed), else frees every unmarked ObjectTable slot
+// and returns false. While code runs (Object_CodeInProgress) nothing is marked or freed and
+// the answer is false.
 bool Object_CollectGarbage(QFObjectBase* object);
+// The collector's roots besides the global object (Object_ScriptBaseHolders.cpp): the
+// instances of every room (the running one, kept and made ones, the rooms of the table)
+// and the carried ones, destroyed instances through whatever holds them, every data
+// structure of the six kinds, the debugger's instance for watches, and, while a game is
+// loaded (the global object exists), the standard objects, the scope chain's head, the
+// thrown value and the objects that live for-in iterators walk.
+void Object_MarkHolders(uint8_t* buffer, int32_t length);
+// Whether interpreted code, or a native call of the object model, is running: its value
+// stacks and arguments may then hold references that no store the collector reads holds.
+bool Object_CodeInProgress();
 
 // Advances an iterator over a CVariableList {current entry, bucket, bucket end}: follows
 // the current entry's chain, and at a chain's end moves to the next bucket that has one;

@@ -33,6 +33,7 @@
 #include "Run/Run_Timing.h"
 #include "Sprite/Sprite_Class.h"
 #include "Sprite/Sprite_Main.h"
+#include "Javascript/JS_Exception.h"
 #include "Javascript/JS_Standard.h"
 
 #include <climits>
@@ -348,13 +349,17 @@ void Runner_ResetForRestart() {
         Global_Object = nullptr;
         ++Variable_SlotRevision;
     }
-    // With the game, its rooms and its global object gone nothing holds a script object: the
-    // collector frees every one left, so that none outlives the run (the object table goes at
-    // exit, and with it the last reference to them).
-    if (Object_ModelOn) Object_CollectGarbage(nullptr);
-    // The standard objects hung from the global object.
+    // The standard objects hung from the global object, and the for-in iterators the game
+    // never ended (each kept the object it walks), and the value thrown last: forgotten
+    // first, so that the collection below keeps none of them.
     JS_ForgetStandardObjects();
+    JS_ResetExceptions();
     VM_ScopeHead = nullptr;
+    // With the game, its rooms and its global object gone nothing holds a script object but
+    // the data structures, which stay for the whole run: the collector frees every other one
+    // left, so that none outlives the run (the object table goes at exit, and with it the
+    // last reference to them).
+    if (Object_ModelOn) Object_CollectGarbage(nullptr);
     Run_RoomIndex = -1;
     New_Room = -1;
     Run_Running = 0;

@@ -54,6 +54,8 @@ class CDS_MapNodePool {
     }
     // Frees every chunk; every node must have been given back.
     void FreeAll();
+    // The nodes carved so far: numbers 0 to Carved() - 1 (a node given back holds undefined).
+    uint32_t Carved() const { return m_carved; }
 
   private:
     static constexpr int kFirstChunkBits = 4;
