@@ -6,18 +6,27 @@
 #include "Javascript/JS_Object.h"
 #include "Platform/MemoryManager.h"
 #include "Variable/Variable_List.h"
+#include "host/system/system.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
+#include <string>
 #include <vector>
 
 ObjectTableRecord ObjectTable;
 uint32_t GC_PassNumber = 0;
 bool Object_ModelOn = false;
+bool Object_CollectEveryFrame = false;
 
 namespace {
 
 constexpr int32_t kObjectTableInitialCapacity = 128;
+
+// The frame's collection waits until the table holds this many objects more than the last
+// collection left, or a quarter more when that is more.
+constexpr int32_t kCollectionGrowth = 256;
+int32_t g_keptByLastCollection = 0;
 
 int32_t g_instanceSlotCount = 0;
 QFObjectBase* g_freeList = nullptr;
@@ -349,6 +358,8 @@ void QFObjectBase_SetInstanceSlotCount(int32_t count) {
 
 void ObjectTable_Init() {
     ObjectTable_Shutdown();
+    std::string every;
+    Object_CollectEveryFrame = System_GetEnv("QF_COLLECT_EVERY_FRAME", &every) && every == "1";
     ObjectTable.slots = static_cast<QFObjectBase**>(MemoryManager::Alloc(
         sizeof(QFObjectBase*) * kObjectTableInitialCapacity, __FILE__, __LINE__, true));
     ObjectTable.capacity = kObjectTableInitialCapacity;
@@ -412,9 +423,16 @@ bool Object_CollectGarbage(QFObjectBase* object) {
         for (int32_t slot = 0; slot < length && slot < ObjectTable.capacity; ++slot)
             if (ObjectTable.slots[slot] != nullptr && marks[slot] == 0)
                 QFObjectBase_Free(ObjectTable.slots[slot]);
+        g_keptByLastCollection = ObjectTable.count;
     }
     MemoryManager::Free(marks);
     return result;
+}
+
+bool Object_CollectionDue() {
+    if (Object_CollectEveryFrame) return true;
+    const int32_t grown = ObjectTable.count - g_keptByLastCollection;
+    return grown >= std::max(kCollectionGrowth, g_keptByLastCollection / 4);
 }
 
 void Object_FreeDestroyedInstances() {

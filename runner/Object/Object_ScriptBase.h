@@ -170,6 +170,16 @@ extern uint32_t GC_PassNumber;
 // and returns false. While code runs (Object_CodeInProgress) nothing is marked or freed and
 // the answer is false.
 bool Object_CollectGarbage(QFObjectBase* object);
+// Whether the frame's collection is due (Run_Step collects only then): the object table has
+// grown since the last collection by 256 objects, or by a quarter of what that collection
+// kept when that is more. Collecting less often frees the same objects later (nothing the
+// game can reach is ever freed, and an object unreachable once stays so), and keeps the cost
+// of the whole trace, which reads every value every holder holds, off most frames.
+bool Object_CollectionDue();
+// Every frame's collection is due whatever the growth: set from the environment variable
+// QF_COLLECT_EVERY_FRAME=1 when the object table is made (tests that need every frame's
+// collection, to find a holder the mark misses at once, set it).
+extern bool Object_CollectEveryFrame;
 // The collector's roots besides the global object (Object_ScriptBaseHolders.cpp): the
 // instances of every room (the running one, kept and made ones, the rooms of the table)
 // and the carried ones, destroyed instances through whatever holds them, every data

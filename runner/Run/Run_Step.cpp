@@ -209,7 +209,7 @@ void Run_Step() {
     int64_t now = Timing_Time();
     Run_DeltaTime = now - Run_StepStartTime;
     Run_StepStartTime = now;
-    if (Object_ModelOn) Object_CollectGarbage(nullptr);
+    if (Object_ModelOn && Object_CollectionDue()) Object_CollectGarbage(nullptr);
     Game_ApplyQueuedLoad();
     {
         StageBar bar(0xFF00FF00u, "IO&Quillfen");
