@@ -71,6 +71,10 @@ void Capture(RValue&, CInstance*, CInstance*, int, RValue*) {
     ModelGameTest::capturedArguments = slot.Kind() == VALUE_OBJECT ? slot.pObj : nullptr;
 }
 
+void Collect(RValue& result, CInstance*, CInstance*, int, RValue*) {
+    result = RValue_Real(Object_CollectGarbage(nullptr) ? 1 : 0);
+}
+
 void CallNative(RValue& result, CInstance* self, CInstance*, int, RValue*) {
     RValue value = RValue_Undefined();
     ModelGameTest::nativeStatus = JS_CallFunction(JS_ThisObject(self), &value,
@@ -200,6 +204,7 @@ void ModelGameTest::LoadModel(const std::vector<AsmEntry>& entries,
     Function_Add("capture", Capture, 0, false);
     Function_Add("show_arguments", ShowArguments, 0, false);
     Function_Add("call_native", CallNative, 0, false);
+    Function_Add("collect", Collect, 0, false);
     JS_RegisterHooks();
     ASSERT_TRUE(GameData_ProcessChunks(block.data(), static_cast<uint32_t>(block.size())));
     ASSERT_TRUE(Object_ModelOn);

@@ -36,7 +36,8 @@ class ModelGameTest : public VMGameTest {
   public:
     // What the recording built-ins saw: "show" prints its argument's text on a line of
     // `shown`; "show_arguments" shows the running code's argument count and first argument
-    // there; "capture" keeps the running call's scope (locals) and arguments object.
+    // there; "capture" keeps the running call's scope (locals) and arguments object;
+    // "collect" runs a collection (Object_CollectGarbage) and gives its answer.
     static std::string shown;
     static QFObjectBase* capturedScope;
     static QFObjectBase* capturedArguments;
