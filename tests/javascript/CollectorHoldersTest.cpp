@@ -30,7 +30,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -142,12 +145,12 @@ RValue DestroyedInstance(double tag) {
     return ObjectValue(instance);
 }
 // Objects and instances made and dropped: what a wrongly freed block is reused for.
-void Churn() {
+void Churn(int instances = 3) {
     for (int i = 0; i < 40; ++i) {
         RValue garbage = TaggedObject(-1);
         RValue_Release(garbage);
     }
-    for (int i = 0; i < 3; ++i) Destroy(TaggedInstance(kVictim, -1));
+    for (int i = 0; i < instances; ++i) Destroy(TaggedInstance(kVictim, -1));
 }
 
 
@@ -582,6 +585,293 @@ TEST_F(CollectorHolders, WhatNoHolderKeepsIsCollected) {
     EXPECT_GT(ObjectTable.count, tableBefore + 100);
     h.Step(2);
     EXPECT_EQ(ObjectTable.count, tableBefore);
+}
+
+// ---- The stress game ---------------------------------------------------------------------
+
+// What a place of the stress game holds, as the game's own record of it: nothing, an object
+// or an instance of a tag, or an array of two such values.
+struct Expected {
+    enum Kind { kNone, kObject, kInstance, kArray } kind = kNone;
+    double tag = 0;
+    std::vector<Expected> elements;
+};
+
+std::string Fault(const RValue& v, const Expected& e) {
+    switch (e.kind) {
+    case Expected::kNone:
+        return v.Kind() == VALUE_REAL ? "" : "not the real it was left";
+    case Expected::kObject:
+        return ObjectFault(v, e.tag);
+    case Expected::kInstance: {
+        // Alive or destroyed: the game destroys some of its instances while they are held.
+        if (v.Kind() != VALUE_OBJECT || v.pObj == nullptr) return "not an object value";
+        const QFObjectBase* o = v.pObj;
+        if (o->isInstance != 1 && o->isInstance != 2) return "not an instance";
+        if (o->tableSlot < 0 || ObjectTable.slots[o->tableSlot] != o) return "freed";
+        if (RealOf(o->slots[0]) != e.tag || TextIn(o->slots[1]) != Tagged("instance", e.tag))
+            return "its variables lost";
+        return "";
+    }
+    case Expected::kArray: {
+        if (v.Kind() != VALUE_ARRAY || v.pRefArray == nullptr) return "not an array value";
+        const RefArray* a = v.pRefArray;
+        if (a->rowCount < 1 || a->rows[0].length != 2) return "its elements lost";
+        for (int i = 0; i < 2; ++i) {
+            const std::string element = Fault(a->rows[0].items[i], e.elements[i]);
+            if (!element.empty()) return "element " + std::to_string(i) + " " + element;
+        }
+        return "";
+    }
+    }
+    return "";
+}
+
+// The frames the stress game plays: QF_COLLECTOR_STRESS_FRAMES when set (the long run takes
+// 10000), else 500.
+int Depth(const Expected& e) {
+    int depth = 0;
+    for (const Expected& element : e.elements) depth = std::max(depth, 1 + Depth(element));
+    return depth;
+}
+
+int StressFrames() {
+    const char* text = std::getenv("QF_COLLECTOR_STRESS_FRAMES");
+    const int frames = text != nullptr ? std::atoi(text) : 0;
+    return frames > 0 ? frames : 500;
+}
+
+// A game that every frame, at random (a fixed seed), makes objects, instances and arrays of
+// them, stores them in its places (globals, the keeper's variables, the properties of an
+// object and the elements of an array in globals, a closure's outer scope, a ds list, map
+// and grid), moves and copies them from place to place, pushes and pops them through a
+// stack and a queue, drops them, destroys instances while they are held and lets go of
+// others; every frame collects. After each frame every place holds what the game's own
+// record says, whole.
+TEST_F(CollectorHolders, StressGameKeepsEveryValueItStores) {
+    const int frames = StressFrames();
+    std::mt19937 random(20240917);
+    const auto pick = [&](int n) { return static_cast<int>(random() % static_cast<uint32_t>(n)); };
+    int32_t list = -1, map = -1, grid = -1, stack = -1, queue = -1;
+    constexpr int kGlobalPlaces = 6, kKeeperPlaces = 4, kProperties = 4, kElements = 4, kScope = 3;
+    constexpr int kListPlaces = 6, kMapPlaces = 6, kGridPlaces = 6;
+    constexpr int kPlaces =
+        kGlobalPlaces + kKeeperPlaces + kProperties + kElements + kScope + kListPlaces + kMapPlaces + kGridPlaces;
+    std::vector<Expected> places(kPlaces), stacked, queued;
+    double nextTag = 1;
+    int liveInstances = 0;
+
+    // Place p's value (a copy the caller releases) and its store.
+    const auto keeper = [] { return Instance_Find(100001 + kKeeper); };
+    const auto get = [&](int p) -> RValue {
+        if (p < kGlobalPlaces) return Copy(Global_Object->slots[p]);
+        p -= kGlobalPlaces;
+        if (p < kKeeperPlaces) return Copy(keeper()->slots[2 + p]);
+        p -= kKeeperPlaces;
+        if (p < kProperties) {
+            RValue out;
+            JS_GetProperty(Global_Object->slots[8].pObj, &out, ("p" + std::to_string(p)).c_str());
+            return out;
+        }
+        p -= kProperties;
+        if (p < kElements) return ReadGlobalElement(9, p);
+        p -= kElements;
+        if (p < kScope) {
+            QFObjectBase* function = Global_Object->slots[10].pObj;
+            return Copy(function->properties->Find("[[Scope]]")->value.pObj->outerScope->slots[p]);
+        }
+        p -= kScope;
+        if (p < kListPlaces) return CallBuiltinByName("ds_list_find_value", {Real(list), Real(p)});
+        p -= kListPlaces;
+        if (p < kMapPlaces) return CallBuiltinByName("ds_map_find_value", {Real(map), Real(p)});
+        p -= kMapPlaces;
+        return CallBuiltinByName("ds_grid_get", {Real(grid), Real(p % 3), Real(p / 3)});
+    };
+    const auto put = [&](int p, const RValue& v) {
+        if (p < kGlobalPlaces) return RValue_Assign(&Global_Object->slots[p], &v);
+        p -= kGlobalPlaces;
+        if (p < kKeeperPlaces) return RValue_Assign(&keeper()->slots[2 + p], &v);
+        p -= kKeeperPlaces;
+        if (p < kProperties)
+            return Global_Object->slots[8].pObj->AddValue(("p" + std::to_string(p)).c_str(), &v, 7);
+        p -= kProperties;
+        if (p < kElements) return Array_WriteElement(&Global_Object->slots[9], &v, p);
+        p -= kElements;
+        if (p < kScope) {
+            QFObjectBase* function = Global_Object->slots[10].pObj;
+            return RValue_Assign(
+                &function->properties->Find("[[Scope]]")->value.pObj->outerScope->slots[p], &v);
+        }
+        p -= kScope;
+        if (p < kListPlaces) return Drop(CallBuiltinByName("ds_list_replace", {Real(list), Real(p), Copy(v)}));
+        p -= kListPlaces;
+        if (p < kMapPlaces) return Drop(CallBuiltinByName("ds_map_replace", {Real(map), Real(p), Copy(v)}));
+        p -= kMapPlaces;
+        Drop(CallBuiltinByName("ds_grid_set", {Real(grid), Real(p % 3), Real(p / 3), Copy(v)}));
+    };
+    const auto store = [&](int p, const RValue& v, const Expected& e) {
+        put(p, v);
+        places[static_cast<size_t>(p)] = e;
+    };
+    // A new value of a random kind, and its record.
+    const auto make = [&](Expected* e) {
+        const double tag = nextTag++;
+        const int kind = pick(liveInstances < 8 ? 3 : 2);
+        if (kind == 0) {
+            *e = {Expected::kObject, tag, {}};
+            return TaggedObject(tag);
+        }
+        if (kind == 1) {
+            // An array of what two places hold (a fresh object for a place holding nothing,
+            // and for an array already three arrays deep).
+            RValue array = RValue_Undefined();
+            std::vector<Expected> elements;
+            for (int i = 0; i < 2; ++i) {
+                const int from = pick(kPlaces);
+                Expected element = places[static_cast<size_t>(from)];
+                RValue value;
+                if (element.kind == Expected::kNone || Depth(element) > 3) {
+                    element = {Expected::kObject, nextTag, {}};
+                    value = TaggedObject(nextTag++);
+                } else {
+                    value = get(from);
+                }
+                Array_WriteElement(&array, &value, i);
+                RValue_Release(value);
+                elements.push_back(element);
+            }
+            *e = {Expected::kArray, tag, elements};
+            return array;
+        }
+        *e = {Expected::kInstance, tag, {}};
+        ++liveInstances;
+        return ObjectValue(TaggedInstance(kVictim, tag));
+    };
+
+    int frame = 0;
+    Boot([&](CInstance*) {
+        if (++frame == 1) {
+            list = static_cast<int32_t>(CallBuiltinByName("ds_list_create", {}).val);
+            for (int i = 0; i < kListPlaces; ++i) Drop(CallBuiltinByName("ds_list_add", {Real(list), Real(0)}));
+            map = static_cast<int32_t>(CallBuiltinByName("ds_map_create", {}).val);
+            for (int i = 0; i < kMapPlaces; ++i)
+                Drop(CallBuiltinByName("ds_map_add", {Real(map), Real(i), Real(0)}));
+            grid = static_cast<int32_t>(CallBuiltinByName("ds_grid_create", {Real(3), Real(2)}).val);
+            stack = static_cast<int32_t>(CallBuiltinByName("ds_stack_create", {}).val);
+            queue = static_cast<int32_t>(CallBuiltinByName("ds_queue_create", {}).val);
+            Global_Object->slots[8] = ObjectValue(JS_NewObjectRaw());
+            for (int p = 0; p < kProperties; ++p)
+                Global_Object->slots[8].pObj->AddReal(("p" + std::to_string(p)).c_str(), 0, 7);
+            for (int e = 0; e < kElements; ++e) {
+                const RValue zero = Real(0);
+                Array_WriteElement(&Global_Object->slots[9], &zero, e);
+            }
+            QFObjectBase* function = QFObjectBase_Alloc(2, VALUE_UNSET);
+            QFObjectBase* scope = JS_NewScope(1);
+            scope->outerScope = JS_NewScope(kScope);
+            for (int p = 0; p < kScope; ++p) scope->outerScope->slots[p] = Real(0);
+            function->AddObject("[[Scope]]", scope, 0);
+            Global_Object->slots[10] = ObjectValue(function);
+            for (int p = 0; p < kGlobalPlaces; ++p) Global_Object->slots[p] = Real(0);
+            for (int p = 0; p < kKeeperPlaces; ++p) keeper()->slots[2 + p] = Real(0);
+            return;
+        }
+        for (int op = 0; op < 12; ++op) {
+            const int to = pick(kPlaces);
+            switch (pick(9)) {
+            case 0:
+            case 1: { // a new value
+                Expected e;
+                RValue v = make(&e);
+                store(to, v, e);
+                RValue_Release(v);
+                break;
+            }
+            case 2:
+            case 3: { // moved or copied from another place
+                const int from = pick(kPlaces);
+                RValue v = get(from);
+                const Expected e = places[static_cast<size_t>(from)];
+                if (pick(2) == 0) store(from, Real(0), {});
+                store(to, v, e);
+                RValue_Release(v);
+                break;
+            }
+            case 4: // dropped
+                store(to, Real(0), {});
+                break;
+            case 5: { // a held instance destroyed (it stays held), or one the room alone holds
+                RValue v = get(to);
+                CInstance* instance = nullptr;
+                if (places[static_cast<size_t>(to)].kind == Expected::kInstance)
+                    instance = static_cast<CInstance*>(v.pObj);
+                if (pick(2) == 0) {
+                    std::vector<CInstance*> live;
+                    for (CInstance* i = Run_Room->active.first; i != nullptr; i = i->next)
+                        if (i->objectIndex == kVictim) live.push_back(i);
+                    instance = live.empty() ? nullptr : live[static_cast<size_t>(pick(static_cast<int>(live.size())))];
+                }
+                if (instance != nullptr && instance->isInstance == 1 && !instance->marked) {
+                    Destroy(instance);
+                    --liveInstances;
+                }
+                RValue_Release(v);
+                break;
+            }
+            case 6: { // pushed on the stack, or popped into the place
+                if (pick(2) == 0 || stacked.empty()) {
+                    RValue v = get(to);
+                    Drop(CallBuiltinByName("ds_stack_push", {Real(stack), v}));
+                    stacked.push_back(places[static_cast<size_t>(to)]);
+                } else {
+                    RValue v = CallBuiltinByName("ds_stack_pop", {Real(stack)});
+                    store(to, v, stacked.back());
+                    stacked.pop_back();
+                    RValue_Release(v);
+                }
+                break;
+            }
+            case 7: { // enqueued, or dequeued into the place
+                if (pick(2) == 0 || queued.empty()) {
+                    RValue v = get(to);
+                    Drop(CallBuiltinByName("ds_queue_enqueue", {Real(queue), v}));
+                    queued.push_back(places[static_cast<size_t>(to)]);
+                } else {
+                    RValue v = CallBuiltinByName("ds_queue_dequeue", {Real(queue)});
+                    store(to, v, queued.front());
+                    queued.erase(queued.begin());
+                    RValue_Release(v);
+                }
+                break;
+            }
+            default: // made and let go of
+                Churn(0);
+                break;
+            }
+        }
+    });
+    // The live instances no place holds are the room's; a few of them are destroyed now and
+    // then by the churn's own instance_destroy, the rest stay.
+    for (int f = 0; f < frames; ++f) {
+        h.Step();
+        if (frame < 2) continue;
+        for (int p = 0; p < kPlaces; ++p) {
+            RValue v = get(p);
+            const std::string fault = Fault(v, places[static_cast<size_t>(p)]);
+            RValue_Release(v);
+            ASSERT_EQ(fault, "") << "place " << p << ", frame " << frame;
+        }
+        const CDS_Stack* s = DS_StackTable.Get(stack);
+        ASSERT_EQ(s->Size(), static_cast<int32_t>(stacked.size()));
+        for (size_t i = 0; i < stacked.size(); ++i)
+            ASSERT_EQ(Fault(s->Items()[i], stacked[i]), "") << "stack item " << i << ", frame " << frame;
+        const CDS_Queue* q = DS_QueueTable.Get(queue);
+        ASSERT_EQ(q->Size(), static_cast<int32_t>(queued.size()));
+        for (size_t i = 0; i < queued.size(); ++i)
+            ASSERT_EQ(Fault(q->Slots()[q->HeadIndex() + static_cast<int32_t>(i)], queued[i]), "")
+                << "queue item " << i << ", frame " << frame;
+    }
+    EXPECT_EQ(frame, frames);
 }
 
 // A collection asked for while code runs (the fixture's built-in "collect", from the middle

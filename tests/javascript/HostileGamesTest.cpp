@@ -363,6 +363,28 @@ TEST_F(JSHostileGames, DestroyedInstancesHeldByScriptObjects) {
         Play(game);
 }
 
+// For-in iterators the game never ends, kept to the run's end in a ds list and in a global:
+// the run's last collection frees the objects they walk with every other object (the
+// iterators go first), so the sanitizer build's leak check at exit finds nothing.
+TEST_F(JSHostileGames, ForInIteratorsKeptToTheRunsEnd) {
+    const std::string walk = Literal({{"a", Num(1)}, {"b", Str("text")}}) +
+                             Call("@@ForInIterator@@", 1);
+    const HostileGame games[] = {
+        {"an iterator in a ds list",
+         // (A call's first argument is pushed last.)
+         Call("ds_list_create", 0) + SetLocal("l") + walk + Local("l") +
+             Call("ds_list_add", 2) + kDrop + Num(0) + Local("l") +
+             Call("ds_list_find_value", 2) + Call("@@ForInIteratorGetNext@@", 1) + kShow + kEnd,
+         {}, {}, 0, "the end"},
+        {"an iterator in a global",
+         walk + "pop.v.v $kept$ scope=global\n" + "push.g.v $kept$\n" +
+             Call("@@ForInIteratorGetNext@@", 1) + kShow + kEnd,
+         {}, {}, 0, "the end"},
+    };
+    for (const HostileGame& game : games)
+        Play(game);
+}
+
 // Nesting without end through the conversions: an array that holds itself, arrays ten
 // thousand deep (the stack gave out at 8,700 before; a million script arrays would take
 // gigabytes, and no conversion gets past the call bound however deep they go), objects whose
