@@ -33,6 +33,7 @@
 #include "Run/Run_Timing.h"
 #include "Sprite/Sprite_Class.h"
 #include "Sprite/Sprite_Main.h"
+#include "Support/Support_DS.h"
 #include "Javascript/JS_Exception.h"
 #include "Javascript/JS_Standard.h"
 
@@ -355,11 +356,15 @@ void Runner_ResetForRestart() {
     JS_ForgetStandardObjects();
     JS_ResetExceptions();
     VM_ScopeHead = nullptr;
-    // With the game, its rooms and its global object gone nothing holds a script object but
-    // the data structures, which stay for the whole run: the collector frees every other one
-    // left, so that none outlives the run (the object table goes at exit, and with it the
-    // last reference to them).
-    if (Object_ModelOn) Object_CollectGarbage(nullptr);
+    if (Object_ModelOn) {
+        // The data structures of a game with script objects go with it: the shutdown has
+        // deleted every instance they may hold, and the objects they hold are the game's.
+        DS_DestroyAll();
+        // With the game, its rooms, its data structures and its global object gone nothing
+        // holds a script object: the collector frees every one left, so that none outlives
+        // the run (the object table goes at exit, and with it the last reference to them).
+        Object_CollectGarbage(nullptr);
+    }
     Run_RoomIndex = -1;
     New_Room = -1;
     Run_Running = 0;

@@ -80,6 +80,11 @@ template <typename T> struct DS_IndexTable {
     }
 };
 
+// Destroys every container of the six kinds (the tables stay, for the containers made
+// after): the end of a run of a game with the script object model, whose values the
+// containers may hold (Runner_ResetForRestart).
+void DS_DestroyAll();
+
 // The epsilon of data-structure comparisons, 0.00000001 until ds_set_precision.
 extern double DS_Precision;
 void DS_SetPrecision(double p);
