@@ -5,7 +5,7 @@
 // end through the conversions. Each game must end with the runner's run-time error (exit
 // code 1, the message on -output) or run to its end (exit code 0): a signal, a time-out or a
 // sanitizer's report fails the test, so a crash shows as a failed test and not as a dead test
-// program.
+// program. Every frame of a game collects its script objects (QF_COLLECT_EVERY_FRAME).
 #include "Qfpack.h"
 #include "support/ChildProcess.h"
 #include "support/TempDir.h"
@@ -123,8 +123,11 @@ void Play(const HostileGame& game) {
     fs::create_directories(dir.Path() / "save");
     std::vector<std::string> argv = {runner.string(), "-game", file, "-output", output};
     if (game.events.empty()) argv.push_back("-headless");
-    const Ran ran = RunProgram(argv, {"XDG_DATA_HOME=" + (dir.Path() / "save").string()}, 0,
-                               nullptr, 120000);
+    // Every frame collects, so that a holder the collector misses loses its value at once.
+    const Ran ran = RunProgram(argv,
+                               {"XDG_DATA_HOME=" + (dir.Path() / "save").string(),
+                                "QF_COLLECT_EVERY_FRAME=1"},
+                               0, nullptr, 120000);
     const std::string written = ReadFileText(output);
     EXPECT_FALSE(ran.timedOut);
     EXPECT_TRUE(ran.exited) << "ended by signal " << ran.signal << "\n" << ran.err;
@@ -363,23 +366,49 @@ TEST_F(JSHostileGames, DestroyedInstancesHeldByScriptObjects) {
         Play(game);
 }
 
+// An instance the game destroyed while a ds list alone holds it: every frame collects, and the
+// instance stays as long as the list holds it. A with-block over the list's value reads and
+// writes its own variable, and @@typeof@@ reads the value, frame after frame; the collector
+// once deleted the instance under the list, and these read and wrote the freed block.
+TEST_F(JSHostileGames, DestroyedInstanceHeldOnlyByADsList) {
+    // (A call's first argument is pushed last.)
+    const std::string held = Num(0) + "push.g.v $list$\n" + Call("ds_list_find_value", 2);
+    const std::string keeper = Num(0) + "pop.v.v $count$ scope=global\n" +
+                               Call("ds_list_create", 0) + "pop.v.v $list$ scope=global\n" +
+                               Num(7) + SetSelfVar("held") + "call.i @@This@@ argc=0\n" +
+                               "push.g.v $list$\n" + Call("ds_list_add", 2) + kDrop +
+                               Call("instance_destroy", 0) + kDrop;
+    const std::string reader =
+        "push.g.v $count$\npush.d 1\nadd.d.v\npop.v.v $count$ scope=global\n" +
+        With("k", held, SelfVar("held") + kShow + Num(555) + SetSelfVar("held")) + held +
+        Call("@@typeof@@", 1) + kShow + "push.g.v $count$\npush.d 4\nset.d.v cmp=gt\nbf @going\n" +
+        kEnd + Call("game_end", 0) + kDrop + "@going:\n";
+    Play({"held by a ds list", Str("room") + kShow, {}, {{"held", -1, 0}}, 0,
+          "7\nobject\n555\nobject\n555\nobject\n555\nobject\n555\nobject\nthe end",
+          {{"oKeeper", "create", keeper}, {"oReader", "step", reader}}});
+}
+
 // For-in iterators the game never ends, kept to the run's end in a ds list and in a global:
 // the run's last collection frees the objects they walk with every other object (the
-// iterators go first), so the sanitizer build's leak check at exit finds nothing.
+// iterators go first), so the sanitizer build's leak check at the program's exit finds
+// nothing. (The games play frames and end by game_end: a game without objects ends after its
+// room's code without the exit's clean-ups, and so without the leak check.)
 TEST_F(JSHostileGames, ForInIteratorsKeptToTheRunsEnd) {
-    const std::string walk = Literal({{"a", Num(1)}, {"b", Str("text")}}) +
+    const std::string walk = Literal({{"a", Num(1)}}) +
                              Call("@@ForInIterator@@", 1);
+    const std::string end = kEnd + Call("game_end", 0) + kDrop;
     const HostileGame games[] = {
-        {"an iterator in a ds list",
+        {"an iterator in a ds list", Str("room") + kShow, {}, {}, 0, "a\nthe end",
          // (A call's first argument is pushed last.)
-         Call("ds_list_create", 0) + SetLocal("l") + walk + Local("l") +
-             Call("ds_list_add", 2) + kDrop + Num(0) + Local("l") +
-             Call("ds_list_find_value", 2) + Call("@@ForInIteratorGetNext@@", 1) + kShow + kEnd,
-         {}, {}, 0, "the end"},
-        {"an iterator in a global",
-         walk + "pop.v.v $kept$ scope=global\n" + "push.g.v $kept$\n" +
-             Call("@@ForInIteratorGetNext@@", 1) + kShow + kEnd,
-         {}, {}, 0, "the end"},
+         {{"oKeeper", "create",
+           Call("ds_list_create", 0) + SetLocal("l") + walk + Local("l") +
+               Call("ds_list_add", 2) + kDrop + Num(0) + Local("l") +
+               Call("ds_list_find_value", 2) + Call("@@ForInIteratorGetNext@@", 1) + kShow +
+               end}}},
+        {"an iterator in a global", Str("room") + kShow, {}, {}, 0, "a\nthe end",
+         {{"oKeeper", "create",
+           walk + "pop.v.v $kept$ scope=global\n" + "push.g.v $kept$\n" +
+               Call("@@ForInIteratorGetNext@@", 1) + kShow + end}}},
     };
     for (const HostileGame& game : games)
         Play(game);
