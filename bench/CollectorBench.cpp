@@ -157,4 +157,31 @@ BENCHMARK(BM_FrameCollection)
     ->Args({10000, 200, 1})
     ->Unit(benchmark::kMicrosecond);
 
+// A room of state.range(0) instances as the object model makes them: each instance (64
+// slots) holds an accessor pair (a two-slot object) for each of its 216 built-in variables
+// in its named properties; one whole collection, nothing to free.
+void BM_CollectInstances(benchmark::State& state) {
+    const bool model = Object_ModelOn;
+    Object_ModelOn = true;
+    QFObjectBase* const savedGlobal = Global_Object;
+    Global_Object = QFObjectBase_Alloc(kSlots, VALUE_UNDEFINED);
+    const auto count = static_cast<int32_t>(state.range(0));
+    for (int32_t i = 0; i < count; ++i) {
+        QFObjectBase* instance = QFObjectBase_Alloc(kSlots, VALUE_UNDEFINED);
+        for (int32_t v = 0; v < 216; ++v)
+            instance->AddObject(("builtin" + std::to_string(v)).c_str(),
+                                QFObjectBase_Alloc(2, VALUE_UNDEFINED), 1);
+        const RValue held = ObjectValue(instance);
+        Array_WriteElement(&Global_Object->slots[0], &held, i);
+    }
+    for (auto _ : state) Object_CollectGarbage(nullptr);
+    state.counters["objects"] = static_cast<double>(ObjectTable.count);
+    QFObjectBase_Free(Global_Object);
+    Global_Object = savedGlobal;
+    Object_CollectGarbage(nullptr);
+    QFObjectBase_PurgeFreeList();
+    Object_ModelOn = model;
+}
+BENCHMARK(BM_CollectInstances)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
 } // namespace

@@ -10,6 +10,7 @@
 #include "Run/Run_Globals.h"
 #include "Variable/Variable_List.h"
 
+#include <string>
 #include <vector>
 
 namespace {
@@ -253,4 +254,46 @@ TEST_F(ScriptBase, VariableIteratorWalksBucketsInOrder) {
     while (RVariable* e = VariableIterator_Next(&it))
         ids.push_back(e->key.v32 - 100000);
     EXPECT_EQ(ids, (std::vector<int32_t>{1, 65, 3}));
+}
+
+// The frame's collection is due once the table has grown by 256 objects since the last
+// collection, or by a quarter of what it kept when that is more; the every-frame setting
+// makes every frame's due.
+TEST_F(ScriptBase, FramesCollectOnceTheTableHasGrownEnough) {
+    Object_ModelOn = true;
+    const bool every = Object_CollectEveryFrame;
+    Object_CollectEveryFrame = false;
+    std::vector<QFObjectBase*> kept;
+    const auto grow = [&](int n) {
+        for (int i = 0; i < n; ++i) {
+            kept.push_back(Alloc(0));
+            Global_Object->AddObject(("kept" + std::to_string(kept.size())).c_str(), kept.back(), 0);
+        }
+    };
+    const auto collected = [] {
+        Object_CollectGarbage(nullptr);
+        return ObjectTable.count;
+    };
+    QFObjectBase* global = Alloc(0);
+    QFObjectBase* const savedGlobal = Global_Object;
+    Global_Object = global;
+    int32_t base = collected();
+    grow(255);
+    EXPECT_FALSE(Object_CollectionDue());
+    grow(1);
+    EXPECT_TRUE(Object_CollectionDue());
+    // Kept by the collection: four thousand more need a thousand more for the next.
+    grow(4000 - 256);
+    base = collected();
+    EXPECT_FALSE(Object_CollectionDue());
+    grow(base / 4 - 1);
+    EXPECT_FALSE(Object_CollectionDue());
+    grow(1);
+    EXPECT_TRUE(Object_CollectionDue());
+    collected();
+    EXPECT_FALSE(Object_CollectionDue());
+    Object_CollectEveryFrame = true;
+    EXPECT_TRUE(Object_CollectionDue());
+    Object_CollectEveryFrame = every;
+    Global_Object = savedGlobal;
 }

@@ -1,5 +1,5 @@
 // Script objects and texts nested a million deep: the collector's walk over a chain of a
-// million objects, the printed form, JSON.stringify of the chain and of arrays as deep, and
+// million objects and through arrays a million deep and in cycles, the printed form, JSON.stringify of the chain and of arrays as deep, and
 // JSON.parse of a text as deep. Each completes or ends with its error; none runs the thread
 // out of stack.
 #include "FamilyFixture.h"
@@ -58,6 +58,52 @@ TEST_F(JSDeepNesting, AChainOfAMillionObjects) {
     for (QFObjectBase* object : chain)
         QFObjectBase_Free(object);
     QFObjectBase_Free(top);
+}
+
+// What arrays hold is marked through them, a million arrays deep and around cycles (an array
+// that holds itself, an object holding an array that holds the object), without nested calls.
+TEST_F(JSDeepNesting, ArraysAMillionDeepAndInCyclesAreMarkedThrough) {
+    QFObjectBase* bottom = QFObjectBase_Alloc(1);
+    RValue deep = Obj(bottom);
+    for (int level = 0; level < kLevels; ++level) {
+        RValue up = RValue_Undefined();
+        Array_WriteElement(&up, &deep, 0);
+        RValue_Release(deep);
+        deep = up;
+    }
+    Global_Object->AddValue("deepArrays", &deep, 7);
+    RValue_Release(deep);
+
+    QFObjectBase* inCycle = QFObjectBase_Alloc(1);
+    RValue cycle = RValue_Undefined();
+    const RValue held = Obj(inCycle);
+    Array_WriteElement(&cycle, &held, 1);
+    Array_WriteElement(&cycle, &cycle, 0); // element 0 holds the array itself
+    ASSERT_EQ(cycle.pRefArray->rows[0].items[0].pRefArray, cycle.pRefArray);
+    Global_Object->AddValue("cycle", &cycle, 7);
+
+    QFObjectBase* around = QFObjectBase_Alloc(1);
+    const RValue aroundValue = Obj(around);
+    Array_WriteElement(&around->slots[0], &aroundValue, 0);
+    Global_Object->AddObject("around", around, 7);
+
+    EXPECT_FALSE(Object_CollectGarbage(bottom));
+    EXPECT_FALSE(Object_CollectGarbage(inCycle));
+    EXPECT_FALSE(Object_CollectGarbage(around));
+
+    Global_Object->AddNull("deepArrays", 7);
+    Global_Object->AddNull("cycle", 7);
+    Global_Object->AddNull("around", 7);
+    EXPECT_TRUE(Object_CollectGarbage(bottom));
+    EXPECT_TRUE(Object_CollectGarbage(inCycle));
+    EXPECT_TRUE(Object_CollectGarbage(around));
+    // The cycles go by hand: a reference count never lets go of an array that holds itself.
+    const RValue none = RValue_Real(0);
+    Array_WriteElement(&cycle, &none, 0);
+    RValue_Release(cycle);
+    RValue_Release(around->slots[0]);
+    for (QFObjectBase* object : {bottom, inCycle, around})
+        QFObjectBase_Free(object);
 }
 
 TEST_F(JSDeepNesting, JsonStringifyOfArraysAMillionDeepEndsWithItsError) {
