@@ -5,7 +5,8 @@
 // Stores that need nothing here: the interpreter's value stacks, locals and arguments, and
 // the with-blocks' lists, live only while code runs, when the collector does not run
 // (Object_CodeInProgress); buffers, surfaces, files and the other resources hold bytes, never
-// values; constants hold reals and texts.
+// values; constants hold reals and texts. The maps of asynchronous events and the lists and
+// maps of decoded JSON texts are data structures like the game's own.
 #include "Object/Object_ScriptBase.h"
 
 #include "Code/Code_Variable.h"
@@ -53,7 +54,7 @@ void MarkMap(const CDS_Map* map, uint8_t* buffer, int32_t length) {
     if (table.count == 0) return;
     if (table.denseOn) {
         for (uint32_t k = 0; k < table.denseUsed; ++k)
-            if (QFObjectBase_HoldsMarked(table.dense[k]) && table.DenseHolds(k))
+            if (table.DenseHolds(k) && QFObjectBase_HoldsMarked(table.dense[k]))
                 QFObjectBase_MarkValues(&table.dense[k], 1, buffer, length);
         return;
     }
