@@ -307,8 +307,14 @@ DRAWN_ART = {
 MARKS = {"sShopCursor": [5, 5, 10, 10], "sSaveNotify": [5, 5, 10, 10]}
 # Sprites that show nothing: the empty item icon and mask, drawn where a slot holds no item.
 BLANK = ("sNothing",)
-# The blocks that fades and flashes stretch over the room: the colour of their cover.
-COVERS = {"sBlackBlock": 0x000000, "sWhiteBlock": 0xFFFFFF}
+# The blocks that fades and flashes stretch over the room: the colour of their cover. The freeze
+# notice's band is a black cover too, stretched across the view behind the notice's lines.
+COVERS = {"sBlackBlock": 0x000000, "sWhiteBlock": 0xFFFFFF, "sMiddleBlackBox": 0x000000}
+# The band is drawn at y 113, whatever the notice; its lines start at y 100 (a fragment's, whose
+# second sentence starts two lines lower, down to y 140) or 105 (every other notice's, down to
+# 119): a band 48 high hanging 16 over its point (97 to 145) lies under all of them, and grows
+# about that point as the notice opens and closes.
+BANDS = {"sMiddleBlackBox": (16, 48, 0, 16)}
 # The pieces of the health bars (the heads-up display's and a boss's), which their code
 # stretches: flat colours without an outline or caption, so that the health left is a bright
 # fill from the left over a dark trough where health is lost, inside a light rim, with the
@@ -758,11 +764,11 @@ def look(sprite, kind, by_name):
 
 
 def size(sprite):
-    """Gives `sprite` the size, origin, frames and boxes of BODY_MASKS, STRIKE_BOXES, FRAMES
-    and STRIKING_FRAMES, whatever its kind."""
+    """Gives `sprite` the size, origin, frames and boxes of BODY_MASKS, STRIKE_BOXES, BANDS,
+    FRAMES and STRIKING_FRAMES, whatever its kind."""
     name = sprite["name"]
-    if name in BODY_MASKS or name in STRIKE_BOXES:
-        w, h, ox, oy = BODY_MASKS.get(name) or STRIKE_BOXES[name]
+    if name in BODY_MASKS or name in STRIKE_BOXES or name in BANDS:
+        w, h, ox, oy = BODY_MASKS.get(name) or STRIKE_BOXES.get(name) or BANDS[name]
         sprite.update(width=w, height=h, x_origin=ox, y_origin=oy, bbox=[0, 0, w - 1, h - 1])
     if name in FRAMES:
         sprite["frames"] = FRAMES[name]
