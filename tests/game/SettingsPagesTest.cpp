@@ -612,9 +612,13 @@ TEST_F(SettingsPages, TheControlsPageIsLeftAndARebindingUndoneByTheGamesKeys) {
     const std::string waiting = Run(vtl_Script_stringGet, "controls_wait_hint").Text();
     ASSERT_FALSE(std::string(Run(vtl_Script_stringGet, "controls_hint").Text()).empty());
     ASSERT_FALSE(waiting.empty());
-    // Over the title while the page is not scrolled, under back once it is.
+    // Over the title while the page is not scrolled, under back once it is, and within the
+    // view's width in the page's font (the other languages' placeholders a few letters longer).
     using Hints = std::vector<std::pair<double, std::string>>;
     EXPECT_EQ(hints(), (Hints{{0, browsing}, {272, browsing}}));
+    draw_set_font(main, main, Var("ftGame")(global));
+    for (const std::string& hint : {browsing, waiting})
+        EXPECT_LE(string_width(("[de] " + hint).c_str()).Real(), 316) << hint;
 
     Press(kCancel);
     EXPECT_EQ(current_menu(TitleMenu()).Real(), 101) << "cancel leaves nothing";

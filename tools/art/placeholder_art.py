@@ -448,9 +448,9 @@ ATTACKS = {
     "sprite241": ("column", 55, 0.75, 1.00),
     "sBakBlock2": ("column", 25, 0.35, 0.60),
     # Duva: its poison bombs (a dark round bomb, as the rooms' bomb throwers' bombs) and the
-    # poison clouds of its spray and of their bursts (green).
+    # poison clouds of its spray and of their bursts (a yellowish green, unlike the talkers').
     "sBakBomb": ("orb", 15, 0.70, 0.55),
-    "sPoisonCloud": ("cloud", 110, 0.70, 0.85),
+    "sPoisonCloud": ("cloud", 85, 0.85, 0.85),
     # Rodori: its bolt (a pale yellow column from over the room down to the floor) and its
     # shock wave (an orange-red column over the landing, its whole box); its landing's curse
     # clouds are Deva's.
