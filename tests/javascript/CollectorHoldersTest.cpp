@@ -627,14 +627,15 @@ std::string Fault(const RValue& v, const Expected& e) {
     return "";
 }
 
-// The frames the stress game plays: QF_COLLECTOR_STRESS_FRAMES when set (the long run takes
-// 10000), else 500.
+// How many arrays deep the value is nested.
 int Depth(const Expected& e) {
     int depth = 0;
     for (const Expected& element : e.elements) depth = std::max(depth, 1 + Depth(element));
     return depth;
 }
 
+// The frames the stress game plays: QF_COLLECTOR_STRESS_FRAMES when set (the long run takes
+// 10000), else 500.
 int StressFrames() {
     const char* text = std::getenv("QF_COLLECTOR_STRESS_FRAMES");
     const int frames = text != nullptr ? std::atoi(text) : 0;
