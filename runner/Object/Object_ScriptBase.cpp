@@ -59,12 +59,15 @@ struct MarkWork {
 MarkWork g_mark;
 
 // Stamps and marks the object and lists it for its held values; nothing when this pass has
-// reached it already.
+// reached it already. Its slots are asked of memory now: the pass reads them when it takes
+// the object from the list, and an object holding many (an instance's accessor pairs) lists
+// them all before it reads the first.
 void ReachObject(QFObjectBase* object) {
     if (object->collectorStamp >= GC_PassNumber) return;
     object->collectorStamp = GC_PassNumber;
     if (object->tableSlot >= 0 && object->tableSlot < g_mark.length)
         g_mark.buffer[object->tableSlot] = 1;
+    __builtin_prefetch(object->slots);
     g_mark.objects.push_back(object);
 }
 
