@@ -242,6 +242,10 @@ bool Function_Find(const char* name, int* id) {
     return true;
 }
 
+int Function_FindBuiltin(const char* name) {
+    return name != nullptr ? FunctionIndex().Find(name) : -1;
+}
+
 void Function_GetInfo(int index, const char** name, TRoutine* routine, int* argCount, bool* flag) {
     if (index < 0 || index >= g_functionCount) return;
     *name = g_functionTable[index].name;

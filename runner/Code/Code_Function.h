@@ -52,6 +52,9 @@ void Function_Replace(const char* name, TRoutine routine);
 // "script_execute" (byte-code games only), then the table. False with id -1 for a null,
 // empty or unknown name. Names are exact and case-sensitive.
 bool Function_Find(const char* name, int* id);
+// The index of the first table entry named `name` (built-ins only: no script, extension
+// function or script_execute's own id), or -1.
+int Function_FindBuiltin(const char* name);
 // Hands back an entry's data for 0 <= index < count; leaves the outputs otherwise.
 void Function_GetInfo(int index, const char** name, TRoutine* routine, int* argCount, bool* flag);
 int Function_Count();

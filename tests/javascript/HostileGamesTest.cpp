@@ -250,7 +250,10 @@ TEST_F(JSHostileGames, ForgedInternalNames) {
 }
 
 // Pointer values, from ptr() and from a buffer's address, stored in ordinary properties and
-// in the slots of function objects: they are data, never a routine or a script record.
+// in the slots of function objects: they are data, never a routine or a script record. A
+// function object whose slot is forged so is called as itself by script_execute: its script
+// (script 1, "script body") runs, never the forged record (a crash) nor script 0, which a
+// function object converted to a number would name ("script zero").
 TEST_F(JSHostileGames, PointerValuesAndForgedRecords) {
     // A buffer whose bytes look like a script record, and its address.
     const std::string buffer = Num(64) + Num(1) + Num(1) + Call("buffer_create", 3) +
@@ -260,20 +263,23 @@ TEST_F(JSHostileGames, PointerValuesAndForgedRecords) {
                                                                      kDrop) +
                                Local("buf") + Call("buffer_get_address", 1) + SetLocal("addr");
     const std::vector<HostileScript> body = {{"body", Str("script body") + kShow}};
+    const std::vector<HostileScript> decoyAndBody = {{"decoy", Str("script zero") + kShow},
+                                                     {"body", Str("script body") + kShow}};
     const HostileGame games[] = {
         {"call-script from a buffer in a literal",
          buffer + Literal({{"[[Call_Script]]", Local("addr")}}) + Call("script_execute", 1) +
              kDrop + kEnd,
          body, {}, 1, "object literal: [[Call_Script]] is the name of an internal property"},
         {"call-script from a buffer in a function's slot",
-         buffer + ScriptRef(0) + SetLocal("f") +
+         buffer + ScriptRef(1) + SetLocal("f") +
              With("f", Local("f"), Local("addr") + SetSelfVar("[[Call_Script]]")) +
              Local("f") + Call("script_execute", 1) + kDrop + kEnd,
-         body, {{"prototype", -1, 0}, {"[[Call_Script]]", -1, 1}}, 0, "script body"},
+         decoyAndBody, {{"prototype", -1, 0}, {"[[Call_Script]]", -1, 1}}, 0,
+         "script body\nthe end"},
         {"call-cpp in a function's slot",
-         ScriptRef(0) + SetLocal("f") + With("f", Local("f"), kForged + SetSelfVar("[[Call_Cpp]]")) +
+         ScriptRef(1) + SetLocal("f") + With("f", Local("f"), kForged + SetSelfVar("[[Call_Cpp]]")) +
              Local("f") + Call("script_execute", 1) + kDrop + kEnd,
-         body, {{"prototype", -1, 0}, {"[[Call_Cpp]]", -1, 1}}, 0, "script body"},
+         decoyAndBody, {{"prototype", -1, 0}, {"[[Call_Cpp]]", -1, 1}}, 0, "script body\nthe end"},
         {"a pointer member as text",
          Literal({{"p", kForged}}) + SetLocal("o") + With("o", Local("o"), SelfVar("p") + kToText + kShow) + kEnd,
          {}, {{"p", -1, 0}}, 1, "unhandled type for F_JS_ToPrimitive"},
