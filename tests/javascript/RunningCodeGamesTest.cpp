@@ -146,17 +146,18 @@ std::vector<uint8_t> GameData(const Game& game, bool objectModel) {
         for (const std::string& object : r.instances)
             instances += std::string(instances.empty() ? "" : ", ") +
                          "{\"x\": 8, \"y\": 8, \"object\": " + Quoted(object) + "}";
-        rooms += std::string(rooms.empty() ? "" : ", ") + "{\"name\": " + Quoted(r.name) +
-                 (r.code.empty() ? "" : ", \"creation_code\": " + addEntry(r.name + "_code", r.code)) +
-                 ", \"instances\": [" + instances + "]}";
+        rooms +=
+            std::string(rooms.empty() ? "" : ", ") + "{\"name\": " + Quoted(r.name) +
+            (r.code.empty() ? "" : ", \"creation_code\": " + addEntry(r.name + "_code", r.code)) +
+            ", \"instances\": [" + instances + "]}";
     }
     std::string timelines;
     for (const Timeline& t : game.timelines) {
         std::string moments;
         for (const auto& [time, text] : t.moments)
-            moments += std::string(moments.empty() ? "" : ", ") + "{\"time\": " +
-                       std::to_string(time) + ", \"code\": " +
-                       addEntry(t.name + "_" + std::to_string(time), text) + "}";
+            moments += std::string(moments.empty() ? "" : ", ") +
+                       "{\"time\": " + std::to_string(time) +
+                       ", \"code\": " + addEntry(t.name + "_" + std::to_string(time), text) + "}";
         timelines += std::string(timelines.empty() ? "" : ", ") + "{\"name\": " + Quoted(t.name) +
                      ", \"moments\": [" + moments + "]}";
     }
@@ -182,12 +183,14 @@ std::vector<uint8_t> GameData(const Game& game, bool objectModel) {
 void Play(const Game& game) {
     for (bool objectModel : {false, true}) {
         if (objectModel && !game.objectModelToo) continue;
-        SCOPED_TRACE(std::string(game.name) + (objectModel ? ", object model on" : ", object model off"));
+        SCOPED_TRACE(std::string(game.name) +
+                     (objectModel ? ", object model on" : ", object model off"));
         TempDir dir;
         const std::string file = dir.File("game.qfd");
         const std::vector<uint8_t> bytes = GameData(game, objectModel);
         std::ofstream(file, std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+            .write(reinterpret_cast<const char*>(bytes.data()),
+                   static_cast<std::streamsize>(bytes.size()));
         const std::string output = dir.File("out.txt");
         const fs::path runner = fs::read_symlink("/proc/self/exe").parent_path() / "qfrunner";
         fs::create_directories(dir.Path() / "save");
@@ -200,8 +203,10 @@ void Play(const Game& game) {
         EXPECT_TRUE(ran.exited) << "ended by signal " << ran.signal << "\n" << ran.err;
         EXPECT_EQ(ran.exitCode, 0) << written << ran.err;
         EXPECT_NE(written.find(game.output), std::string::npos)
-            << "-output lacks \"" << game.output << "\":\n" << written;
-        for (const char* report : {"Sanitizer", "runtime error:", "Exception detected", "Error type"})
+            << "-output lacks \"" << game.output << "\":\n"
+            << written;
+        for (const char* report :
+             {"Sanitizer", "runtime error:", "Exception detected", "Error type"})
             EXPECT_EQ((ran.out + ran.err).find(report), std::string::npos) << ran.out << ran.err;
     }
 }
@@ -217,8 +222,9 @@ class RunningCodeGames : public ::testing::Test {};
 TEST_F(RunningCodeGames, RoomAssignedFromItsOwnCode) {
     const Game games[] = {
         {"room_assign of the running room in its creation code",
-         {{"rmFirst", Show("before") + Do("room_assign", {0, 1}) + kLocalSum + Show("after") +
-                          kShowLocalSum + Do("room_assign", {0, 0}) + Show("assigned to itself"),
+         {{"rmFirst",
+           Show("before") + Do("room_assign", {0, 1}) + kLocalSum + Show("after") + kShowLocalSum +
+               Do("room_assign", {0, 0}) + Show("assigned to itself"),
            {}},
           {"rmSecond", Show("second room"), {}}},
          {},
@@ -245,7 +251,8 @@ TEST_F(RunningCodeGames, RoomAssignedFromItsOwnCode) {
           {"rmTarget", "", {}}},
          {Controller(3),
           {"oPlaced",
-           {{"step", "0", Show("placed step") + Do("room_assign", {2, 1}) + kLocalSum + kShowLocalSum}}}},
+           {{"step", "0",
+             Show("placed step") + Do("room_assign", {2, 1}) + kLocalSum + kShowLocalSum}}}},
          "placed\nframe 1\nplaced step\nsum 3\nframe 2\nplaced step\nsum 3\nframe 3\n",
          {},
          {},
@@ -297,8 +304,9 @@ TEST_F(RunningCodeGames, ObjectDeletedFromItsOwnEvent) {
                  // The instances a with-block over oTop visits (its family list).
                  Num(0) + "pop.v.v $n$ scope=local\npush.i 1\npushenv @noTop\n@eachTop:\n" +
                  "push.l.v $n$\npush.d 1\nadd.d.v\npop.v.v $n$ scope=local\n" +
-                 "@noTop:\npopenv @eachTop\n" + ShowValue("top", "push.l.v $n$\n") + Global("frames") +
-                 "push.d 1\nset.d.v cmp=eq\nbf @later\n" + Do("object_delete", {2}) +
+                 "@noTop:\npopenv @eachTop\n" + ShowValue("top", "push.l.v $n$\n") +
+                 Global("frames") + "push.d 1\nset.d.v cmp=eq\nbf @later\n" +
+                 Do("object_delete", {2}) +
                  // The grandchild's instance destroyed: it leaves the lists at the step's end.
                  "push.i 3\npushenv @gone\n@destroy:\n" + Do("instance_destroy") +
                  "@gone:\npopenv @destroy\n" + "@later:\n" + Global("frames") +
@@ -319,10 +327,11 @@ TEST_F(RunningCodeGames, TimelineChangedFromItsOwnMoment) {
     const std::vector<std::string> builtins = {"timeline_index", "timeline_running",
                                                "timeline_loop"};
     const auto runner = [](const std::string& name) {
-        return Object{name,
-                      {{"create", "0",
-                        Num(0) + "pop.v.v $timeline_index$\n" + Num(1) +
-                            "pop.v.v $timeline_running$\n" + Num(1) + "pop.v.v $timeline_loop$\n"}}};
+        return Object{
+            name,
+            {{"create", "0",
+              Num(0) + "pop.v.v $timeline_index$\n" + Num(1) + "pop.v.v $timeline_running$\n" +
+                  Num(1) + "pop.v.v $timeline_loop$\n"}}};
     };
     const auto game = [&](const char* name, const std::string& change) {
         return Game{name,

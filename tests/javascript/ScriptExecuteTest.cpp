@@ -15,7 +15,8 @@ namespace {
 
 // The function object of script `index` (its position among the game's scripts).
 std::string ScriptRef(int index) {
-    return "push.i " + std::to_string(100000 + index) + "\nconv.i.v\ncall.i @@script_ref@@ argc=1\n";
+    return "push.i " + std::to_string(100000 + index) +
+           "\nconv.i.v\ncall.i @@script_ref@@ argc=1\n";
 }
 
 class ScriptExecuteOfFunctions : public ModelGameTest {
@@ -26,13 +27,14 @@ class ScriptExecuteOfFunctions : public ModelGameTest {
         // returns 11. The other entries call script_execute as byte code does: the arguments
         // pushed from the last to the first, the function object (or index) on top.
         const std::string arguments = "push.d 2\nconv.d.v\npush.s \"a\"\nconv.s.v\n";
-        LoadModel({{"zero", "push.s \"zero\"\nconv.s.v\ncall.i show argc=1\npopz.v\n"
-                            "push.d 0\nconv.d.v\nret.v\n"},
-                   {"body", "call.i show_arguments argc=0\npopz.v\npush.d 11\nconv.d.v\nret.v\n"},
-                   {"by_function", arguments + ScriptRef(1) + "call.i script_execute argc=3\nret.v\n"},
-                   {"by_index", arguments + "push.d 1\nconv.d.v\ncall.i script_execute argc=3\nret.v\n"},
-                   {"function_alone", ScriptRef(1) + "call.i script_execute argc=1\nret.v\n"}},
-                  {{"scr_zero", "zero"}, {"scr_body", "body"}});
+        LoadModel(
+            {{"zero", "push.s \"zero\"\nconv.s.v\ncall.i show argc=1\npopz.v\n"
+                      "push.d 0\nconv.d.v\nret.v\n"},
+             {"body", "call.i show_arguments argc=0\npopz.v\npush.d 11\nconv.d.v\nret.v\n"},
+             {"by_function", arguments + ScriptRef(1) + "call.i script_execute argc=3\nret.v\n"},
+             {"by_index", arguments + "push.d 1\nconv.d.v\ncall.i script_execute argc=3\nret.v\n"},
+             {"function_alone", ScriptRef(1) + "call.i script_execute argc=1\nret.v\n"}},
+            {{"scr_zero", "zero"}, {"scr_body", "body"}});
     }
 };
 
@@ -70,7 +72,8 @@ TEST_F(ScriptExecuteOfFunctions, FromNativeCode) {
     EXPECT_EQ(result.Kind(), VALUE_REAL);
     EXPECT_EQ(result.val, 11);
     RValue_Release(result);
-    for (RValue& a : args) RValue_Release(a);
+    for (RValue& a : args)
+        RValue_Release(a);
 }
 
 } // namespace
