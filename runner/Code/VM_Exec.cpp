@@ -2,6 +2,7 @@
 // of every instruction through VM_OpcodeTable, and the interpreter's part of error reports.
 #include "Code/VM_Exec.h"
 
+#include "Base/StackRoom.h"
 #include "Code/Code_Console.h"
 #include "Code/Code_Error.h"
 #include "Debug/Debug_Profiler.h"
@@ -3074,7 +3075,8 @@ void VM_ExecCode(CCode* code, CInstance* self, CInstance* other, RValue* result,
     if (VM_TraceCalls)
         Console_Main->Output("script = %s\n", code->name != nullptr ? code->name : "");
     if (VM_TraceCode) VM_Disassemble(code->name, code->byteCode, Console_Main);
-    if (VM_TotalDepth >= VM_MAX_CALL_DEPTH) {
+    // The bound: a count of levels, and the room left on the native stack for this one.
+    if (VM_TotalDepth >= VM_MAX_CALL_DEPTH || StackRoom_Short(StackRoomCall::kRun)) {
         StackOverflow(nullptr, code->name);
         return;
     }

@@ -27,6 +27,7 @@ namespace fs = std::filesystem;
 // the run must end: its exit code and a text the -output file must hold. A game with objects
 // (one instance of each placed in the room, their events' code) plays frames in a window
 // (SDL's offscreen one) until it ends itself; any other ends after the room's creation code.
+// `stackKiB`, when not 0, is the size limit of the runner's stack (ulimit -s).
 struct HostileScript {
     const char* name;
     std::string code;
@@ -50,6 +51,7 @@ struct HostileGame {
     int exitCode;
     const char* output;
     std::vector<HostileEvent> events = {};
+    int stackKiB = 0;
 };
 
 std::string Quoted(const std::string& text) {
@@ -112,7 +114,8 @@ std::vector<uint8_t> HostileData(const HostileGame& game) {
 // Plays the game with bin/qfrunner beside this test program; fails the test on a signal, a
 // time-out, a sanitizer's report, another exit code or a missing output text.
 void Play(const HostileGame& game) {
-    SCOPED_TRACE(game.name);
+    SCOPED_TRACE(std::string(game.name) +
+                 (game.stackKiB > 0 ? ", stack " + std::to_string(game.stackKiB) + " KiB" : ""));
     TempDir dir;
     const std::string file = dir.File("game.qfd");
     const std::vector<uint8_t> bytes = HostileData(game);
@@ -123,6 +126,10 @@ void Play(const HostileGame& game) {
     fs::create_directories(dir.Path() / "save");
     std::vector<std::string> argv = {runner.string(), "-game", file, "-output", output};
     if (game.events.empty()) argv.push_back("-headless");
+    if (game.stackKiB > 0)
+        argv.insert(argv.begin(), {"/bin/sh", "-c",
+                                   "ulimit -s " + std::to_string(game.stackKiB) + " && exec \"$@\"",
+                                   "runner"});
     const Ran ran = RunProgram(argv, {"XDG_DATA_HOME=" + (dir.Path() / "save").string()}, 0,
                                nullptr, 120000);
     const std::string written = ReadFileText(output);
@@ -277,8 +284,9 @@ TEST_F(JSHostileGames, PointerValuesAndForgedRecords) {
          decoyAndBody, {{"prototype", -1, 0}, {"[[Call_Script]]", -1, 1}}, 0,
          "script body\nthe end"},
         {"call-cpp in a function's slot",
-         ScriptRef(1) + SetLocal("f") + With("f", Local("f"), kForged + SetSelfVar("[[Call_Cpp]]")) +
-             Local("f") + Call("script_execute", 1) + kDrop + kEnd,
+         ScriptRef(1) + SetLocal("f") +
+             With("f", Local("f"), kForged + SetSelfVar("[[Call_Cpp]]")) + Local("f") +
+             Call("script_execute", 1) + kDrop + kEnd,
          decoyAndBody, {{"prototype", -1, 0}, {"[[Call_Cpp]]", -1, 1}}, 0, "script body\nthe end"},
         {"a pointer member as text",
          Literal({{"p", kForged}}) + SetLocal("o") + With("o", Local("o"), SelfVar("p") + kToText + kShow) + kEnd,
@@ -372,9 +380,12 @@ TEST_F(JSHostileGames, DestroyedInstancesHeldByScriptObjects) {
 // Nesting without end through the conversions: an array that holds itself, arrays ten
 // thousand deep (the stack gave out at 8,700 before; a million script arrays would take
 // gigabytes, and no conversion gets past the call bound however deep they go), objects whose
-// toString and valueOf convert themselves, and a thrown value that holds itself. The
-// conversions count their native calls against the call bound: a RangeError, or the runner's
-// stack-overflow report where a script's own runs reach it first, never a crash.
+// toString and valueOf convert themselves, a valueOf that is an accessor whose getter
+// converts the object again (some 1.7 KB of native stack a level), and a thrown value that
+// holds itself. The conversions count their native calls against the call bound and stop
+// where the thread's stack has no room left for another level: a RangeError, or the runner's
+// stack-overflow report where a script's own runs reach it first, never a crash. Each game
+// is played on the stack the tests run with and again on a stack of 3 MiB.
 TEST_F(JSHostileGames, NestingWithoutEnd) {
     // An array whose element 0 is the array itself: element 0 is slot 0 of the elements
     // object in slot 1 ("store") of the array.
@@ -392,6 +403,8 @@ TEST_F(JSHostileGames, NestingWithoutEnd) {
     // Script 0, the method of the objects: "" + this, or this < 1.
     const std::string selfText = "call.i @@This@@ argc=0\n" + kToText + "ret.v\n";
     const std::string selfLess = "call.i @@This@@ argc=0\n" + Num(1) + kLess + "ret.v\n";
+    // A property read through a getter: (setter, getter) made a pair, the getter pushed first.
+    const std::string getterPair = ScriptRef(0) + Num(0) + Call("@@NewProperty@@", 2);
     const HostileGame games[] = {
         {"an array holding itself, as text", cycle + Local("a") + kToText + kShow + kEnd, {},
          slots, 1, kBound},
@@ -413,9 +426,16 @@ TEST_F(JSHostileGames, NestingWithoutEnd) {
         {"an object whose valueOf compares itself",
          Literal({{"valueOf", ScriptRef(0)}}) + Num(1) + kLess + kShow + kEnd,
          {{"method", selfLess}}, slots, 0, "Stack overflow... script_method"},
+        {"an object whose valueOf is read through a getter that converts it",
+         Literal({{"valueOf", getterPair}}) + kToText + kShow + kEnd, {{"getter", selfText}},
+         slots, 1, kBound},
     };
-    for (const HostileGame& game : games)
+    for (const HostileGame& game : games) {
         Play(game);
+        HostileGame small = game;
+        small.stackKiB = 3072;
+        Play(small);
+    }
 }
 
 } // namespace
