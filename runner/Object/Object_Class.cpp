@@ -363,6 +363,18 @@ void CObject::RemoveInstance(CInstance* instance) {
         RemoveNode(o->familyInstances, instance);
 }
 
+void CObject::LeaveFamilyLists(CInstance* instance) {
+    int32_t steps = Object_ParentWalkLimit();
+    for (CObject* o = this; o != nullptr && steps-- > 0; o = o->parent)
+        RemoveNode(o->familyInstances, instance);
+}
+
+void CObject::JoinFamilyLists(CInstance* instance) {
+    int32_t steps = Object_ParentWalkLimit();
+    for (CObject* o = this; o != nullptr && steps-- > 0; o = o->parent)
+        AppendNode(o->familyInstances, instance);
+}
+
 bool CObject::IsDescendantOf(int32_t ancestor) const {
     int32_t steps = Object_ParentWalkLimit();
     for (const CObject* o = this; steps-- > 0;) {

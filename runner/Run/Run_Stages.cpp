@@ -397,7 +397,8 @@ void HandleCollision() {
         // two runs on is brought in while this run is looked at.
         if (const int32_t next = pairs[p].runEnd; next < count)
             if (const int32_t after = pairs[next].runEnd; after < count)
-                __builtin_prefetch(&pairs[after].firstRecord->instances);
+                if (const CObject* ahead = pairs[after].firstRecord; ahead != nullptr)
+                    __builtin_prefetch(&ahead->instances);
         CObject* first = pairs[p].firstRecord;
         CObject* second = pairs[p].secondRecord;
         if (first == nullptr || first->instances.first == nullptr) {

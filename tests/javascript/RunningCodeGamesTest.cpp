@@ -320,6 +320,57 @@ TEST_F(RunningCodeGames, ObjectDeletedFromItsOwnEvent) {
         Play(game);
 }
 
+// Code that frees what called it, through a chain: an event that event_perform or
+// event_perform_object runs deletes the object whose event performed it, and the create event
+// that instance_change performs deletes the object the instance changed from. The caller's code
+// runs on to its end, and the stage gives no turn to the deleted object's other instances.
+// object_set_parent of the object whose step runs takes its instances out of its lists and
+// puts them back while the stage walks them: each still has one step a frame.
+TEST_F(RunningCodeGames, FreedThroughTheEventsItPerforms) {
+    const Game games[] = {
+        {"object_delete from the event that event_perform runs",
+         {{"rmPlay", "", {"oCaller", "oCaller", "oController"}}},
+         {{"oCaller",
+           {{"step", "0",
+             Show("caller step") + Do("event_perform", {7, 10}) + kLocalSum + Show("caller on") +
+                 kShowLocalSum},
+            {"other", "10", Show("user event") + Do("object_delete", {0}) + kLocalSum + kShowLocalSum}}},
+          Controller(3)},
+         "caller step\nuser event\nsum 3\ncaller on\nsum 3\nframe 1\nframe 2\nframe 3\n"},
+        {"event_perform_object of an event that deletes its object and the caller's",
+         {{"rmPlay", "", {"oCaller", "oCaller", "oController"}}},
+         {{"oCaller",
+           {{"step", "0",
+             Show("caller step") + Do("event_perform_object", {2, 7, 10}) + kLocalSum +
+                 ShowValue("caller exists", Num(0) + Call("object_exists", 1)) + kShowLocalSum}}},
+          Controller(3),
+          {"oVictim",
+           {{"other", "10",
+             Show("victim event") + Do("object_delete", {2}) + Do("object_delete", {0}) +
+                 kLocalSum + kShowLocalSum}}}},
+         "caller step\nvictim event\nsum 3\ncaller exists 0\nsum 3\nframe 1\nframe 2\nframe 3\n"},
+        {"instance_change to an object whose create event deletes the one changed from",
+         {{"rmPlay", "", {"oFrom", "oFrom", "oController"}}},
+         {{"oFrom",
+           {{"step", "0", Show("from step") + Do("instance_change", {2, 1}) + kLocalSum + kShowLocalSum}}},
+          Controller(3),
+          {"oTo", {{"create", "0", Show("to create") + Do("object_delete", {0})}}}},
+         "from step\nto create\nsum 3\nframe 1\nframe 2\nframe 3\n"},
+        {"object_set_parent of the running object in its step",
+         {{"rmPlay", "", {"oKid", "oKid", "oKid", "oController"}}},
+         {{"oKid",
+           {{"step", "0",
+             Show("kid step") + Do("object_set_parent", {0, 2}) +
+                 ShowValue("under top", Num(2) + Call("instance_number", 1))}}},
+          Controller(2),
+          {"oTop", {}}},
+         "kid step\nunder top 3\nkid step\nunder top 3\nkid step\nunder top 3\nframe 1\n"
+         "kid step\nunder top 3\nkid step\nunder top 3\nkid step\nunder top 3\nframe 2\n"},
+    };
+    for (const Game& game : games)
+        Play(game);
+}
+
 // A timeline deleted, cleared or its moment cleared by the code of the moment that runs: the
 // code runs on, and the timeline stage reads no timeline that is gone (a looping timeline
 // looks its last moment up in the timeline the index names now).
