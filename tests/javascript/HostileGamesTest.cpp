@@ -259,8 +259,9 @@ TEST_F(JSHostileGames, ForgedInternalNames) {
 // Pointer values, from ptr() and from a buffer's address, stored in ordinary properties and
 // in the slots of function objects: they are data, never a routine or a script record. A
 // function object whose slot is forged so is called as itself by script_execute: its script
-// (script 1, "script body") runs, never the forged record (a crash) nor script 0, which a
-// function object converted to a number would name ("script zero").
+// (script 1, "script body") or its built-in (show_debug_message of "native body") runs, never
+// the forged record or routine (a crash, or no body's text) nor script 0, which a function
+// object converted to a number would name ("script zero").
 TEST_F(JSHostileGames, PointerValuesAndForgedRecords) {
     // A buffer whose bytes look like a script record, and its address.
     const std::string buffer = Num(64) + Num(1) + Num(1) + Call("buffer_create", 3) +
@@ -283,11 +284,13 @@ TEST_F(JSHostileGames, PointerValuesAndForgedRecords) {
              Local("f") + Call("script_execute", 1) + kDrop + kEnd,
          decoyAndBody, {{"prototype", -1, 0}, {"[[Call_Script]]", -1, 1}}, 0,
          "script body\nthe end"},
+        // A built-in's function object (its routine is what a script's function would never
+        // reach): show_debug_message, called with the text after it.
         {"call-cpp in a function's slot",
-         ScriptRef(1) + SetLocal("f") +
-             With("f", Local("f"), kForged + SetSelfVar("[[Call_Cpp]]")) + Local("f") +
-             Call("script_execute", 1) + kDrop + kEnd,
-         decoyAndBody, {{"prototype", -1, 0}, {"[[Call_Cpp]]", -1, 1}}, 0, "script body\nthe end"},
+         ScopeName("show_debug_message") + SetLocal("f") +
+             With("f", Local("f"), kForged + SetSelfVar("[[Call_Cpp]]")) + Str("native body") +
+             Local("f") + Call("script_execute", 2) + kDrop + kEnd,
+         decoyAndBody, {{"prototype", -1, 0}, {"[[Call_Cpp]]", -1, 1}}, 0, "native body\nthe end"},
         {"a pointer member as text",
          Literal({{"p", kForged}}) + SetLocal("o") + With("o", Local("o"), SelfVar("p") + kToText + kShow) + kEnd,
          {}, {{"p", -1, 0}}, 1, "unhandled type for F_JS_ToPrimitive"},
