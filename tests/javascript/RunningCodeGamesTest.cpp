@@ -371,6 +371,25 @@ TEST_F(RunningCodeGames, FreedThroughTheEventsItPerforms) {
         Play(game);
 }
 
+// A path deleted by the end-of-path event of an instance that follows it (and goes on from
+// its start, so that it still names the path): the event's code runs on, and the motion stage
+// of the frames after it finds no path under the index, so the event comes no more.
+TEST_F(RunningCodeGames, PathDeletedFromItsEndEvent) {
+    const Game game = {
+        "path_delete of the path followed, from its end event",
+        {{"rmPlay", "", {"oController", "oWalker"}}},
+        {Controller(5),
+         {"oWalker",
+          {{"create", "0",
+            Do("path_add") + Do("path_add_point", {0, 0, 0, 100}) +
+                Do("path_add_point", {0, 8, 0, 100}) + Do("path_start", {0, 8, 1, 1})},
+           {"other", "8",
+            Show("path end") + Do("path_delete", {0}) + kLocalSum +
+                ShowValue("exists", Num(0) + Call("path_exists", 1)) + kShowLocalSum}}}},
+        "frame 2\npath end\nexists 0\nsum 3\nframe 3\nframe 4\nframe 5\n"};
+    Play(game);
+}
+
 // A timeline deleted, cleared or its moment cleared by the code of the moment that runs: the
 // code runs on, and the timeline stage reads no timeline that is gone (a looping timeline
 // looks its last moment up in the timeline the index names now).
