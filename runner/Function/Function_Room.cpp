@@ -160,10 +160,11 @@ QF_ROUTINE(F_ObjectSetMask) {
 // it changes from.
 void SetParent(CObject* object, int32_t parent) {
     std::vector<std::pair<CInstance*, CObject*>> family;
-    for (ObjectInstanceNode* node = object->familyInstances.first; node != nullptr; node = node->next) {
+    for (ObjectInstanceNode* node = object->familyInstances.first; node != nullptr;
+         node = node->next) {
         CInstance* instance = node->instance;
-        CObject* listed = instance->pendingOldObject != nullptr ? instance->pendingOldObject
-                                                                : instance->object;
+        CObject* listed =
+            instance->pendingOldObject != nullptr ? instance->pendingOldObject : instance->object;
         if (listed != nullptr) family.emplace_back(instance, listed);
     }
     for (auto [instance, listed] : family)
