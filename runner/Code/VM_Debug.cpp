@@ -134,6 +134,7 @@ void Debug_MakeCodeWritable() {
         std::memcpy(copy, bytes->data, static_cast<size_t>(bytes->length));
         bytes->data = copy;
         bytes->ownsData = true;
+        bytes->loopStepsRevision = 0; // the run loop's table was made from the old bytes
     }
 }
 

@@ -30,6 +30,7 @@
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <limits>
 #include <new>
 #include <vector>
@@ -242,6 +243,11 @@ void FreeKeptStacks() {
 // The look stops at the first argument that holds something (a short loop of its own: the
 // common counts are one to three).
 [[gnu::always_inline]] inline void ReleaseArguments(RValue* values, int32_t count) {
+    if (count == 1) { // (the commonest count, looked at without the loop)
+        if (RValue_HoldsReference(values[0])) [[unlikely]]
+            FreeArguments(values, 1);
+        return;
+    }
 #if defined(__clang__)
 #pragma clang loop unroll(disable)
 #else
@@ -844,8 +850,11 @@ bool PushElementOfSlotQuick(uint32_t word, const uint8_t* operand, const SlotVie
         if (slot == nullptr) __builtin_unreachable();
         return slot;
     }
+    // (Inside a run the arguments are the run's or a call's, at a place of their own, whenever
+    // there are any: VM_ExecCode and the calls set VM_ArgValues with the count.)
     if (from == kFromArgument || (from == kFromSelfArgument && view.self))
-        return index < VM_ArgCount && VM_ArgValues != nullptr ? &VM_ArgValues[index] : nullptr;
+        return static_cast<uint32_t>(index) < static_cast<uint32_t>(VM_ArgCount) ? &VM_ArgValues[index]
+                                                                             : nullptr;
     if (from == kFromSelfArgument) return nullptr;
     return PushSource(0xC3, index, nullptr);
 }
@@ -1497,15 +1506,6 @@ LoopStep DecodeSequence(const uint8_t* code, int32_t size, int32_t pc, bool foll
     const VMBuffer* bytes = frame->codeBuffer;
     if (bytes != nullptr && bytes->loopSteps != nullptr && bytes->loopStepsData == frame->codeBase &&
         bytes->data == frame->codeBase && bytes->length == frame->codeSize &&
-        bytes->loopStepsRevision == VM_CodeRevision)
-        return static_cast<LoopStep*>(bytes->loopSteps);
-    return MakeSteps(frame);
-}
-// StepsFor a frame whose code was just set from its buffer (a call or a return made by the
-// loop): its code is the buffer's bytes, whole.
-[[gnu::always_inline]] inline LoopStep* EnteredSteps(const VMFrame* frame) {
-    const VMBuffer* bytes = frame->codeBuffer;
-    if (bytes != nullptr && bytes->loopSteps != nullptr && bytes->loopStepsData == bytes->data &&
         bytes->loopStepsRevision == VM_CodeRevision)
         return static_cast<LoopStep*>(bytes->loopSteps);
     return MakeSteps(frame);
@@ -2438,9 +2438,7 @@ template <bool constant, bool kMayStore = true>
     return true;
 }
 
-// What VM_EnterCode does; `quick`: a call the run loop makes itself, with no locals given,
-// no arguments object and the script object model off.
-template <bool quick>
+// What VM_EnterCode does (a call the run loop makes itself is CallQuick's).
 [[gnu::always_inline]] inline uint8_t* EnterCodeInline(CCode* code, VMBuffer* bytes, int argc,
                                                        uint8_t* sp, VMFrame* frame,
                                                        QFObjectBase* locals,
@@ -2488,15 +2486,6 @@ template <bool quick>
     frame->source = code->source;
     frame->name = code->name;
     frame->callRecord = at;
-    if (quick) {
-        // Code that never uses its locals gets none (its buffer's scan was current when the
-        // call's step was decoded, and the step is decoded again at each revision).
-        frame->localsGiven = 0;
-        frame->locals = bytes->namesLocals != 0 ? TakeLocalsQuick(bytes->localCount) : nullptr;
-        ++frame->callDepth;
-        ++VM_TotalDepth;
-        return at;
-    }
     if (locals != nullptr) {
         frame->localsGiven = 1;
         frame->locals = locals;
@@ -2515,36 +2504,137 @@ template <bool quick>
     return at;
 }
 
-// A call of a bytecode script by its id (call.i, a kStepCall step with the script's code
-// block found when it was decoded), made by the loop itself when nothing but the call has to
-// happen: no call tracing, no profiler, no object model, a script with byte code, a level
-// left and the room for the record and the callee's stack already there (the same work as
-// the handler then: VM_EnterCode). False with nothing done otherwise; the handler makes the
-// call with its reports, growth and profiling.
-// The call instruction is at `pc`; `argc` its argument count.
-[[gnu::always_inline]] inline bool CallQuick(CCode* callee, VMBuffer* calleeBytes, int32_t need,
-                                             int argc, int32_t pc, VMFrame* frame, uint8_t*& sp) {
-    if (callee == nullptr || VM_TraceCalls || Profiler_Active || Object_ModelOn ||
-        VM_TotalDepth >= VM_MAX_CALL_DEPTH || sp - frame->stackBlock < need)
-        return false;
+// The step table of `bytes` for a call or a return the loop makes itself: the table kept in
+// the buffer when it was made at the running code revision, else a new one (MakeSteps, with
+// the frame already switched to the code). A table made at the running revision is made from
+// the buffer's bytes (whatever gives a buffer other bytes, Debug_MakeCodeWritable, makes its
+// table out of date), or is null when there was no room for one.
+[[gnu::always_inline]] inline LoopStep* TableOfBuffer(const VMBuffer* bytes, const VMFrame* frame) {
+    if (bytes->loopStepsRevision == VM_CodeRevision) return static_cast<LoopStep*>(bytes->loopSteps);
+    return MakeSteps(frame);
+}
+
+// Whether the loop may make a script's call itself: nothing but the call has to happen (no
+// call tracing, no profiler, no object model), the script has byte code (`callee`, found when
+// the step was decoded), a level is left and the room for the record and the callee's stack
+// (`need`) is already there. Every other call is the handler's, with its reports, growth and
+// profiling. (Every call the loop makes passes here.)
+[[gnu::always_inline]] inline bool MayCallQuick(const CCode* callee, int32_t need,
+                                                const VMFrame* frame, const uint8_t* sp) {
+    return callee != nullptr && !VM_TraceCalls && !Profiler_Active && !Object_ModelOn &&
+           VM_TotalDepth < VM_MAX_CALL_DEPTH && sp - frame->stackBlock >= need;
+}
+
+// The loop's own copies of where the frame runs, which ReadFrame reads back from the frame:
+// a call or a return the loop makes itself sets them as it sets the frame.
+struct LoopPlace {
+    const uint8_t*& code;
+    int32_t& size;
+    int32_t& pc;
+    LoopStep*& steps;
+    SlotView& view;
+};
+
+// The locals' slots in view (view.values[kFromLocal], counts) for the locals object `o`.
+[[gnu::always_inline]] inline void ViewLocals(const QFObjectBase* o, SlotView& view) {
+    const bool slots = o != nullptr && o->slots != nullptr;
+    view.values[kFromLocal] = slots ? o->slots : nullptr;
+    view.counts[kFromLocal] = slots ? o->slotCount : 0;
+}
+
+// A call of a bytecode script by its id (call.i, a kStepCall step), or by script_execute,
+// made by the loop itself when MayCallQuick lets it: what VM_CallScript and VM_EnterCode do
+// then (the same record, the same frame), and the loop's copies of the frame set to the
+// callee's entry with the callee's table (`place`). False with nothing done when the handler
+// must make the call. The call instruction is at `pc`; `argc` its argument count.
+[[gnu::always_inline]] inline bool CallQuick(CCode* callee, VMBuffer* bytes, int32_t need,
+                                             int argc, int32_t pc, VMFrame* frame, uint8_t*& sp,
+                                             const LoopPlace& place) {
+    if (!MayCallQuick(callee, need, frame, sp)) return false;
     frame->currentInstruction = pc;
-    frame->pc = pc + 8;
-    sp = EnterCodeInline<true>(callee, calleeBytes, argc, sp, frame, nullptr, nullptr);
+    // The callee reads its arguments as values: they move down onto a value boundary when
+    // they do not lie on one; the return puts its slot back where the arguments ended.
+    const int32_t argShift = static_cast<int32_t>(reinterpret_cast<uintptr_t>(sp) % alignof(RValue));
+    if (argShift != 0) [[unlikely]] {
+        std::memmove(sp - argShift, sp, 16 * static_cast<size_t>(argc));
+        sp -= argShift;
+    }
+    uint8_t* const end = ExecBlockEnd(frame);
+    uint8_t* at = sp - VM_CALL_RECORD_SIZE;
+    new (at) VMCallRecord{
+        .pc = pc + 8,
+        .argShift = argShift,
+        .argCount = VM_ArgCount,
+        .recordPosition = static_cast<int32_t>(end - frame->callRecord),
+        .self = frame->self,
+        .other = frame->other,
+        .argumentsObject = nullptr,
+        .codeBuffer = frame->codeBuffer,
+        .lineTable = frame->lineTable,
+        .source = frame->source,
+        .name = frame->name,
+        .spare12 = nullptr,
+        .tryRecord = nullptr,
+        .localsGiven = frame->localsGiven,
+        .entryStart = frame->entryStart,
+        .locals = frame->locals,
+        .argValuesPosition = static_cast<int32_t>(end - reinterpret_cast<uint8_t*>(VM_ArgValues)),
+        .spare18 = 0,
+    };
+    VM_ArgValues = reinterpret_cast<RValue*>(sp);
+    VM_ArgCount = argc;
+
+    const int32_t entry = callee->codeWord;
+    uint8_t* const data = bytes->data;
+    const int32_t length = bytes->length;
+    frame->pc = entry;
+    frame->entryStart = entry;
+    frame->codeBuffer = bytes;
+    frame->codeBase = data;
+    frame->codeSize = length;
+    frame->lineTable = callee->debugInfo;
+    frame->source = callee->source;
+    frame->name = callee->name;
+    frame->callRecord = at;
+    // Code that never uses its locals gets none (its buffer's scan was current when the
+    // call's step was decoded, and the step is decoded again at each revision).
+    frame->localsGiven = 0;
+    // (The global slots in view are current: nothing ran since the loop last looked.)
+    if (bytes->namesLocals != 0) {
+        QFObjectBase* const locals = TakeLocalsQuick(bytes->localCount);
+        frame->locals = locals;
+        ViewLocals(locals, place.view);
+    } else {
+        frame->locals = nullptr;
+        place.view.values[kFromLocal] = nullptr;
+        place.view.counts[kFromLocal] = 0;
+    }
+    ++frame->callDepth;
+    ++VM_TotalDepth;
+    sp = at;
+
+    place.code = data;
+    place.size = length;
+    place.pc = entry;
+    place.steps = TableOfBuffer(bytes, frame);
     return true;
 }
 [[gnu::always_inline]] inline bool CallStepQuick(const LoopStep& step, int argc, int32_t pc,
-                                                 VMFrame* frame, uint8_t*& sp) {
-    return CallQuick(step.callee, step.calleeBytes, step.need, argc, pc, frame, sp);
+                                                 VMFrame* frame, uint8_t*& sp,
+                                                 const LoopPlace& place) {
+    return CallQuick(step.callee, step.calleeBytes, step.need, argc, pc, frame, sp, place);
 }
 
 // The return of the value on top from a script call (ret.v at `pc`, the call depth above
-// 0): what VM_Return does then. Returns the new stack pointer; the frame is the caller's.
+// 0): what VM_Return does then (PopRecordInline's work), with the loop's copies of the frame
+// set to the caller's (`place`). Returns the new stack pointer; the frame is the caller's.
 // The value is read in two 8-byte halves: it was often just stored in parts (a sum's payload
 // alone, or a push's payload and kind), and one 16-byte load of bytes from two stores cannot
 // take them from the store buffer: it waits until both are written (perf put the largest
 // share of the call benchmark's samples on that load). Each half comes from one store. It is
 // stored whole, for the caller's next instruction reads it whole.
-[[gnu::always_inline]] inline uint8_t* ReturnQuick(VMFrame* frame, uint8_t* sp, int32_t pc) {
+[[gnu::always_inline]] inline uint8_t* ReturnQuick(VMFrame* frame, uint8_t* sp, int32_t pc,
+                                                   const LoopPlace& place) {
     frame->currentInstruction = pc;
     if (sp + sizeof(RValue) != frame->callRecord) [[unlikely]]
         ReleaseHeldItems(frame, pc, frame->callRecord);
@@ -2552,41 +2642,66 @@ template <bool quick>
     uint64_t high = VM_Read<uint64_t>(sp + 8);
     // Kept apart in general registers (else the two loads may be merged into one again).
     __asm__("" : "+r"(low), "+r"(high));
-    uint8_t* slot = PopRecordInline(frame) - sizeof(RValue);
+
+    // Records lie on a value boundary, so the topmost is read in place.
+    const VMCallRecord& record = *reinterpret_cast<const VMCallRecord*>(frame->callRecord);
+    const int32_t argValuesPosition = record.argValuesPosition;
+    const int32_t argCount = record.argCount;
+    const int32_t argShift = record.argShift;
+    uint8_t* const end = ExecBlockEnd(frame);
+    --frame->callDepth;
+    --VM_TotalDepth;
+    if (Profiler_Active) Profiler::End();
+    VMBuffer* const bytes = record.codeBuffer;
+    if (bytes != nullptr) [[likely]] {
+        frame->self = record.self;
+        frame->other = record.other;
+        frame->pc = record.pc;
+        frame->entryStart = record.entryStart;
+        frame->codeBuffer = bytes;
+        frame->lineTable = record.lineTable;
+        frame->source = record.source;
+        frame->name = record.name;
+        frame->callRecord = record.recordPosition < 0 ? nullptr : end - record.recordPosition;
+        frame->codeBase = bytes->data;
+        frame->codeSize = bytes->length;
+        if (frame->localsGiven == 0) FreeLocalsQuick(frame->locals);
+        frame->localsGiven = record.localsGiven;
+        frame->locals = record.locals;
+        delete record.tryRecord;
+    }
+    RValue* calleeArgs = VM_ArgValues;
+    int32_t calleeCount = VM_ArgCount;
+    ReleaseArguments(calleeArgs, calleeCount);
+    VM_ArgValues = reinterpret_cast<RValue*>(end - argValuesPosition);
+    VM_ArgCount = argCount;
+    uint8_t* slot = reinterpret_cast<uint8_t*>(calleeArgs + calleeCount) + argShift - sizeof(RValue);
     using Whole = uint64_t __attribute__((vector_size(16)));
     const Whole value = {low, high};
     std::memcpy(slot, &value, sizeof(value));
+
+    place.code = frame->codeBase;
+    place.size = frame->codeSize;
+    place.pc = frame->pc;
+    place.steps = bytes != nullptr ? TableOfBuffer(bytes, frame) : StepsFor(frame);
+    // (The global slots in view are current: releasing the callee's locals and arguments
+    // runs no code.)
+    ViewLocals(frame->locals, place.view);
     return slot;
 }
 
-// What changed since the loop last read the frame: anything (a handler may change the
-// running code, the locals and the globals), a call the loop made itself (CallStepQuick:
-// nothing ran, so the global slots are as they were; only the code and the locals changed),
-// or a return the loop made itself (ReturnQuick: the caller's code is its buffer's whole
-// again, so its steps need no look-up; the callee's locals and arguments were released, which
-// runs no code, so the global slots are as they were too).
-enum class Reread { kAnything, kCalled, kReturned };
-
 // The loop's copies of the frame's state (its code, where it stands, the code's step table
-// and the slot arrays), read again after a handler, a call or a return.
-template <Reread kWhat = Reread::kAnything>
+// and the slot arrays), read again after a handler (which may change the running code, the
+// locals and the globals). A call or a return the loop makes itself sets them as it goes
+// (CallQuick, ReturnQuick).
 [[gnu::always_inline]] inline void ReadFrame(const VMFrame* frame, const uint8_t*& code,
                                              int32_t& size, int32_t& pc, LoopStep*& steps,
                                              SlotView& view) {
     code = frame->codeBase;
     size = frame->codeSize;
     pc = frame->pc;
-    steps = kWhat == Reread::kAnything ? StepsFor(frame) : EnteredSteps(frame);
-    if constexpr (kWhat != Reread::kAnything) {
-        // The global slots in view are current: nothing ran between the loop's last look at
-        // them and its own call or return.
-        const QFObjectBase* o = frame->locals;
-        const bool slots = o != nullptr && o->slots != nullptr;
-        view.values[kFromLocal] = slots ? o->slots : nullptr;
-        view.counts[kFromLocal] = slots ? o->slotCount : 0;
-    } else {
-        view = ViewSlots(frame);
-    }
+    steps = StepsFor(frame);
+    view = ViewSlots(frame);
 }
 
 // ReadFrame after a built-in's call that the loop made (VM_CodeRevision was `revision` and
@@ -2613,13 +2728,21 @@ template <Reread kWhat = Reread::kAnything>
 // cases of the hottest instructions, and of a few common sequences (the steps), are
 // done here; everything else, and every case that could report, goes to its handler with
 // the frame up to date. Returns the stack pointer.
-uint8_t* RunInstructions(VMFrame* frame, uint8_t* sp) {
+//
+// `kTable`: the running code has a side table (the loop finds each step in it), else each
+// step is decoded where the loop stands (code without a buffer of its own, or no room for a
+// table). When the running code changes to one of the other sort (a call, a return, a
+// handler), the run is handed over to the other form (`handOver` set, the frame's pc where the
+// loop stood): each form then goes from step to step without asking which sort it runs.
+template <bool kTable>
+uint8_t* RunSteps(VMFrame* frame, uint8_t* sp, bool& handOver) {
     const uint8_t* code;
     int32_t size;
     int32_t pc;
     LoopStep* steps;
     SlotView view;
     ReadFrame(frame, code, size, pc, steps, view);
+    const LoopPlace place{code, size, pc, steps, view};
     // The loop ends at the code's end, or where no whole instruction lies (pc negative or too
     // close to the end). With a side table it finds that in the table, at a kStepEnd slot:
     // every position the loop goes on to by itself lies in the table (a step's next and
@@ -2628,288 +2751,336 @@ uint8_t* RunInstructions(VMFrame* frame, uint8_t* sp) {
     // that a return goes back to). A position from elsewhere (the frame's after a handler)
     // and a branch's target are checked where they are taken.
     LoopStep decoded; // the step of code without a side table
+    const LoopStep* step;
+    int32_t after; // what a step's runner gives (-1: nothing done)
+    // Where each kind of step runs, by kind (every slot of a table holds one of them).
+    static constexpr const void* kRun[] = {
+        &&runUnknown,   &&runNone,       &&runCompare,      &&runConstant,     &&runVariable,
+        &&runReturn,    &&runConstantReturn, &&runCall,     &&runSumReturn,    &&runPush,
+        &&runPopLocal,  &&runPushCall,   &&runConstantCall, &&runPushBuiltin,  &&runElement,
+        &&runElement,   &&runSelf,       &&runSelf,         &&runExecute,      &&runEnd,
+    };
+    static_assert(std::size(kRun) == kStepEnd + 1);
+// The next step: from the table, or decoded where the loop stands.
+#define VM_GO_ON()                                                                             \
+    do {                                                                                       \
+        if constexpr (kTable) {                                                                \
+            step = &steps[static_cast<uint32_t>(pc) >> 2]; /* (pc is not negative here) */    \
+            goto* kRun[step->kind];                                                            \
+        } else {                                                                               \
+            goto decode;                                                                       \
+        }                                                                                      \
+    } while (0)
+// The same after the running code may have changed (a call, a return, a handler).
+#define VM_GO_ON_CHECKED()                                                                     \
+    do {                                                                                       \
+        if ((steps != nullptr) != kTable) [[unlikely]]                                         \
+            goto handOverForm;                                                                 \
+        VM_GO_ON();                                                                            \
+    } while (0)
+// A step's runner has given `after`: on to it, else the instruction there by itself.
+#define VM_STEPPED()                                                                           \
+    do {                                                                                       \
+        if (after >= 0) [[likely]] {                                                           \
+            pc = after;                                                                        \
+            VM_GO_ON();                                                                        \
+        }                                                                                      \
+        goto notStepped;                                                                       \
+    } while (0)
+
+    if ((steps != nullptr) != kTable) goto handOverForm;
     if (!WholeWordAt(pc, size)) goto done;
-    for (;;) {
-        // A table slot is decoded when the loop first comes to it (the kind of a slot not
-        // decoded yet, kStepUnknown, is a case of the switch). Each position has a slot of its
-        // own: the code's positions are whole words (the verifier's rule for entries and
-        // branch targets; every instruction is one to three words).
-        const LoopStep* step;
-        if (steps != nullptr) {
-            step = &steps[static_cast<uint32_t>(pc) >> 2]; // (pc is not negative here)
-        } else {
-            if (!WholeWordAt(pc, size)) break;
-            decoded = DecodeStepAndCall(code, size, pc);
-            step = &decoded;
-        }
-        // One switch over every kind (a jump table without a range check: a step has one of
-        // them), the rare ones marked so.
-        int32_t after = -1; // what a step's runner gives (kStepNone: nothing done)
-        const uint8_t kind = step->kind;
-        switch (kind) {
-        [[unlikely]] case kStepEnd:
-            goto done;
-        [[unlikely]] case kStepUnknown: {
-            LoopStep& kept = steps[static_cast<uint32_t>(pc) >> 2];
-            kept = DecodeStepAndCall(code, size, pc);
-            if (kept.kind == kStepUnknown) kept.kind = kStepNone; // (every decoder sets one)
-            continue;
-        }
-        case kStepNone:
-            break;
-        case kStepCompare:
-            after = RunCompareStep(*step, view);
-            break;
-        case kStepConstant:
-            after = RunSumStep<true>(*step, view, frame, sp);
-            break;
-        case kStepCall:
-            if (CallStepQuick(*step, step->right, step->next - 8, frame, sp)) {
-                ReadFrame<Reread::kCalled>(frame, code, size, pc, steps, view);
-                continue;
+    // A table slot is decoded when the loop first comes to it (the kind of a slot not decoded
+    // yet, kStepUnknown, has a runner of its own). Each position has a slot of its own: the
+    // code's positions are whole words (the verifier's rule for entries and branch targets;
+    // every instruction is one to three words).
+    VM_GO_ON();
+decode: __attribute__((unused)); // (for code without a table)
+    if constexpr (!kTable) {
+        if (!WholeWordAt(pc, size)) goto done;
+        decoded = DecodeStepAndCall(code, size, pc);
+        step = &decoded;
+        goto* kRun[step->kind];
+    }
+runEnd:
+    goto done;
+runUnknown:
+    if constexpr (kTable) {
+        LoopStep& kept = steps[static_cast<uint32_t>(pc) >> 2];
+        kept = DecodeStepAndCall(code, size, pc);
+        if (kept.kind == kStepUnknown) kept.kind = kStepNone; // (every decoder sets one)
+    }
+    VM_GO_ON();
+runNone:
+    after = -1;
+    goto notStepped;
+runCompare:
+    after = RunCompareStep(*step, view);
+    VM_STEPPED();
+runConstant:
+    after = RunSumStep<true>(*step, view, frame, sp);
+    VM_STEPPED();
+runCall:
+    if (CallStepQuick(*step, step->right, step->next - 8, frame, sp, place)) VM_GO_ON_CHECKED();
+    after = -1;
+    goto notStepped;
+runPush:
+    after = RunPushStep(*step, view, frame, sp);
+    VM_STEPPED();
+runExecute: {
+    // The script of the index on top, called as the handler calls it once it has taken the
+    // index off; the step keeps the script of the index it last saw. A site that calls one
+    // script so finds its callee without waiting on the index's value; one whose index
+    // changes takes the callee from g_executeCallees by the index.
+    after = -1;
+    int32_t index;
+    if (!ExecuteIndexQuick(sp, &index)) goto notStepped;
+    LoopStep* held = kTable ? &steps[static_cast<uint32_t>(pc) >> 2] : &decoded;
+    sp += sizeof(RValue);
+    bool called;
+    if (held->y == index) {
+        called = CallStepQuick(*held, held->right, pc, frame, sp, place);
+    } else {
+        const ExecuteCallee& kept = ExecuteCalleeOf(index);
+        held->callee = kept.callee;
+        held->calleeBytes = kept.bytes;
+        held->need = kept.need;
+        held->y = index;
+        called = CallQuick(kept.callee, kept.bytes, kept.need, held->right, pc, frame, sp, place);
+    }
+    if (called) VM_GO_ON_CHECKED();
+    sp -= sizeof(RValue);
+    goto notStepped;
+}
+runPopLocal:
+    after = StoreLocalQuick(view.values[kFromLocal], view.counts[kFromLocal], step->slot, sp)
+                ? step->next
+                : -1;
+    VM_STEPPED();
+runVariable:
+    after = RunSumStep<false>(*step, view, frame, sp);
+    VM_STEPPED();
+runPushCall:
+    // The call that follows is made at once when the loop may make it, else it runs by itself
+    // next.
+    after = RunPushStep(*step, view, frame, sp);
+    if (after == step->next && CallStepQuick(*step, step->y, after, frame, sp, place))
+        VM_GO_ON_CHECKED();
+    VM_STEPPED();
+runConstantCall:
+    after = RunSumStep<true, false>(*step, view, frame, sp);
+    if (after == step->next && CallStepQuick(*step, step->y, after, frame, sp, place))
+        VM_GO_ON_CHECKED();
+    VM_STEPPED();
+runReturn:
+    after = RunReturnStep(*step, view, frame, sp);
+    if (after == kStepThenReturn) goto thenReturn;
+    VM_STEPPED();
+runConstantReturn:
+    after = RunConstantReturnStep(*step, frame, sp);
+    if (after == kStepThenReturn) goto thenReturn;
+    VM_STEPPED();
+runSumReturn: {
+    const uint32_t word = static_cast<uint32_t>(step->right);
+    // At a run's own level the ret.v ends the run: it runs by itself.
+    after = -1;
+    if (AddQuick(word, (word >> 24) == 0x0D, sp)) {
+        if (frame->callDepth > 0) goto thenReturn;
+        after = step->next;
+    }
+    VM_STEPPED();
+}
+runElement:
+    after = RunElementStep(*step, view, frame, code, sp);
+    VM_STEPPED();
+runSelf:
+    // A getter's or setter's call that may have run code, or a report, is followed as a
+    // handler's is.
+    after = RunSelfStep(*step, pc, frame, sp);
+    if (after == kStepCalledOut) goto calledOut;
+    VM_STEPPED();
+runPushBuiltin:
+    // The call that follows is made at once when the loop may make it (as the word switch
+    // makes it), else it runs by itself next.
+    after = RunPushesStep(*step, view, frame, sp);
+    if (after == step->target && step->builtin != nullptr) {
+        frame->currentInstruction = after;
+        frame->pc = step->next;
+        const uint32_t revision = VM_CodeRevision;
+        const uint32_t slotRevision = Variable_SlotRevision;
+        if (CallBuiltinEntryInline(step->builtin, step->argc,
+                                   step->thenPop ? code + step->next : nullptr, frame, sp)) {
+            if (VM_ExceptionPending) {
+                if (VM_CatchFrame != frame) return sp;
+                sp = PushCaught(frame);
             }
-            break;
-        case kStepPush:
-            after = RunPushStep(*step, view, frame, sp);
-            break;
-        case kStepExecute: {
-            // The script of the index on top, called as the handler calls it once it has taken
-            // the index off; the step keeps the script of the index it last saw. A site that
-            // calls one script so finds its callee without waiting on the index's value; one
-            // whose index changes takes the callee from g_executeCallees by the index.
-            int32_t index;
-            if (!ExecuteIndexQuick(sp, &index)) break;
-            LoopStep* held = steps != nullptr ? &steps[static_cast<uint32_t>(pc) >> 2] : &decoded;
-            sp += sizeof(RValue);
-            bool called;
-            if (held->y == index) {
-                called = CallStepQuick(*held, held->right, pc, frame, sp);
-            } else {
-                const ExecuteCallee& kept = ExecuteCalleeOf(index);
-                held->callee = kept.callee;
-                held->calleeBytes = kept.bytes;
-                held->need = kept.need;
-                held->y = index;
-                called = CallQuick(kept.callee, kept.bytes, kept.need, held->right, pc, frame, sp);
-            }
-            if (called) {
-                ReadFrame<Reread::kCalled>(frame, code, size, pc, steps, view);
-                continue;
-            }
-            sp -= sizeof(RValue);
-            break;
+            ReadFrameAfterBuiltin(frame, revision, slotRevision, code, size, pc, steps, view);
+            if (!WholeWordAt(pc, size)) goto done;
+            VM_GO_ON_CHECKED();
         }
-        case kStepPopLocal:
-            if (StoreLocalQuick(view.values[kFromLocal], view.counts[kFromLocal], step->slot, sp))
-                after = step->next;
-            break;
-        case kStepVariable:
-            after = RunSumStep<false>(*step, view, frame, sp);
-            break;
-        case kStepPushCall:
-        case kStepConstantCall:
-            // The call that follows is made at once when the loop may make it, else it runs
-            // by itself next.
-            after = kind == kStepPushCall ? RunPushStep(*step, view, frame, sp)
-                                          : RunSumStep<true, false>(*step, view, frame, sp);
-            if (after == step->next && CallStepQuick(*step, step->y, after, frame, sp)) {
-                ReadFrame<Reread::kCalled>(frame, code, size, pc, steps, view);
-                continue;
-            }
-            break;
-        case kStepReturn:
-            after = RunReturnStep(*step, view, frame, sp);
-            break;
-        case kStepConstantReturn:
-            after = RunConstantReturnStep(*step, frame, sp);
-            break;
-        case kStepSumReturn: {
-            const uint32_t word = static_cast<uint32_t>(step->right);
-            // At a run's own level the ret.v ends the run: it runs by itself.
-            if (AddQuick(word, (word >> 24) == 0x0D, sp))
-                after = frame->callDepth > 0 ? kStepThenReturn : step->next;
-            break;
-        }
-        [[unlikely]] case kStepElementPop:
-        case kStepElementPush:
-            after = RunElementStep(*step, view, frame, code, sp);
-            break;
-        [[unlikely]] case kStepPushSelf:
-        case kStepPopSelf:
-            // A getter's or setter's call that may have run code, or a report, is followed as
-            // a handler's is.
-            after = RunSelfStep(*step, pc, frame, sp);
-            if (after == kStepCalledOut) goto calledOut;
-            break;
-        [[unlikely]] case kStepPushBuiltin:
-            // The call that follows is made at once when the loop may make it (as the word
-            // switch makes it), else it runs by itself next.
-            after = RunPushesStep(*step, view, frame, sp);
-            if (after == step->target && step->builtin != nullptr) {
-                frame->currentInstruction = after;
-                frame->pc = step->next;
-                const uint32_t revision = VM_CodeRevision;
-                const uint32_t slotRevision = Variable_SlotRevision;
-                if (CallBuiltinEntryInline(step->builtin, step->argc,
-                                           step->thenPop ? code + step->next : nullptr, frame,
-                                           sp)) {
-                    if (VM_ExceptionPending) {
-                        if (VM_CatchFrame != frame) return sp;
-                        sp = PushCaught(frame);
-                    }
-                    ReadFrameAfterBuiltin(frame, revision, slotRevision, code, size, pc, steps,
-                                          view);
-                    if (!WholeWordAt(pc, size)) goto done;
-                    continue;
-                }
-            }
-            break;
-        default: // (no other kind is decoded)
-            __builtin_unreachable();
-        }
-        if (after >= 0) {
-            pc = after;
-            continue;
-        }
-        if (after == kStepThenReturn) {
-            sp = ReturnQuick(frame, sp, step->next);
-            ReadFrame<Reread::kReturned>(frame, code, size, pc, steps, view);
-            continue;
-        }
-        {
-            const uint8_t* at = code + pc;
-            const uint32_t word = VM_Read<uint32_t>(at);
-            const uint8_t* operand = at + 4;
-            switch (word >> 24) {
-            case 0x84: // push.i
+    }
+    VM_STEPPED();
+
+thenReturn:
+    // A step's value is on top and the ret.v at its `next` is made at once (a script call is
+    // running).
+    sp = ReturnQuick(frame, sp, step->next, place);
+    VM_GO_ON_CHECKED();
+
+notStepped:
+    // A sum's value to be returned at once (RunSumStep), or the instruction at pc by itself:
+    // its common cases here, the rest by its handler.
+    if (after == kStepThenReturn) goto thenReturn;
+    {
+        const uint8_t* at = code + pc;
+        const uint32_t word = VM_Read<uint32_t>(at);
+        const uint8_t* operand = at + 4;
+        switch (word >> 24) {
+        case 0x84: // push.i
+            sp -= 4;
+            VM_Write<int32_t>(sp, VM_Imm16(word));
+            pc += 4;
+            VM_GO_ON();
+        case 0xC0: // push of an int or a double operand
+            if (VM_Type1(word) == VM_TYPE_INT) {
                 sp -= 4;
-                VM_Write<int32_t>(sp, VM_Imm16(word));
-                pc += 4;
-                continue;
-            case 0xC0: // push of an int or a double operand
-                if (VM_Type1(word) == VM_TYPE_INT) {
-                    sp -= 4;
-                    std::memcpy(sp, operand, 4);
-                    pc += 8;
-                } else if (VM_Type1(word) == VM_TYPE_DOUBLE) {
-                    sp -= 8;
-                    std::memcpy(sp, operand, 8);
-                    pc += 12;
-                } else if (VM_Type1(word) == VM_TYPE_VARIABLE &&
-                           PushElementOfSlotQuick(word, operand, view, sp)) {
-                    pc += 8;
-                } else if (VM_Type1(word) == VM_TYPE_STRING &&
-                           CompareWithConstantQuick(code, size, pc, sp)) {
-                    pc += 16;
-                    continue;
-                } else {
-                    break;
-                }
-                if (sp - frame->stackBlock < VM_STACK_MARGIN) sp = VM_GrowStack(sp, frame);
-                continue;
-            case 0xC1:   // push.l
-            case 0xC2:   // push.g
-            case 0xC3: { // push.b
-                // A number, a bool, an int or a string is copied here; every other value, and
-                // every case that could report, is the handler's.
-                const RValue* value = QuickPushSource(word, operand, frame);
-                if (value == nullptr) break;
-                if (value->kind == VALUE_STRING) {
-                    if (value->pRefString != nullptr) ++value->pRefString->refCount;
-                } else if (value->kind != VALUE_REAL && value->kind != VALUE_BOOL &&
-                           value->kind != VALUE_INT64 &&
-                           (value->kind != VALUE_INT32 || (word >> 24) == 0xC3)) {
-                    break; // an int32 argument is its getter's
-                }
-                sp -= sizeof(RValue);
-                std::memcpy(sp, value, sizeof(RValue));
+                std::memcpy(sp, operand, 4);
                 pc += 8;
-                if (sp - frame->stackBlock < VM_STACK_MARGIN) sp = VM_GrowStack(sp, frame);
-                continue;
-            }
-            case 0x45: // pop.v.v
-                if ((word & 0x00FF0000u) != 0x00550000u) break;
-                if (!PopLocalQuick(word, operand, frame->locals, sp) &&
-                    !PopGlobalElementQuick(word, operand, view, sp))
-                    break;
+            } else if (VM_Type1(word) == VM_TYPE_DOUBLE) {
+                sp -= 8;
+                std::memcpy(sp, operand, 8);
+                pc += 12;
+            } else if (VM_Type1(word) == VM_TYPE_VARIABLE &&
+                       PushElementOfSlotQuick(word, operand, view, sp)) {
                 pc += 8;
-                continue;
-            case 0x0C: // add
-            case 0x0D: // sub
-                if (!AddQuick(word, (word >> 24) == 0x0D, sp)) break;
-                pc += 4;
-                continue;
-            case 0x09: // div
-            case 0x0B: // mod
-                if (!DivideQuick(word, sp)) break;
-                pc += 4;
-                continue;
-            case 0x15: // set
-                if (!SetQuick(word, sp)) break;
-                pc += 4;
-                continue;
-            case 0xB6: // b
-                if (!CountQuickBranch()) break;
-                pc += 4 * VM_BranchOffset(word);
-                if (!WholeWordAt(pc, size)) goto done;
-                continue;
-            case 0xB7:   // bt
-            case 0xB8: { // bf
-                if (!CountQuickBranch()) break;
-                const bool set = VM_Read<int32_t>(sp) != 0;
-                sp += 4;
-                pc += set == ((word >> 24) == 0xB7) ? 4 * VM_BranchOffset(word) : 4;
-                if (!WholeWordAt(pc, size)) goto done;
-                continue;
-            }
-            case 0xD9: // call.i of a built-in (a script's call.i is a step)
-                if (VM_Read<int32_t>(operand) >= CALLABLE_SCRIPT_BASE) break;
-                frame->currentInstruction = pc;
-                frame->pc = pc + 8;
-                if (!VM_CallBuiltinQuick(word, operand, frame, sp)) break;
-                if (VM_ExceptionPending) {
-                    if (VM_CatchFrame != frame) return sp;
-                    sp = PushCaught(frame);
-                }
-                ReadFrame(frame, code, size, pc, steps, view);
-                if (!WholeWordAt(pc, size)) goto done;
-                continue;
-            case 0x9C: { // ret of a value from a script call (what VM_Return does then)
-                if (VM_Type1(word) != VM_TYPE_VARIABLE || frame->callDepth <= 0) break;
-                sp = ReturnQuick(frame, sp, pc);
-                ReadFrame<Reread::kReturned>(frame, code, size, pc, steps, view);
-                continue;
-            }
-            case 0x07: // conv.v.i of a real or a bool (truncated as the handler does), conv.d.v
-                       // and conv.i.v
-                if (!ConvQuick(word, sp) && !ConvToValueQuick(word, frame, sp)) break;
-                pc += 4;
-                continue;
-            case 0x9E: // popz
-                if (VM_Type1(word) != VM_TYPE_VARIABLE ||
-                    !IsPlainValueKind(VM_Read<uint32_t>(sp + 12)))
-                    break;
-                sp += sizeof(RValue);
-                pc += 4;
-                continue;
-            default:
+            } else if (VM_Type1(word) == VM_TYPE_STRING &&
+                       CompareWithConstantQuick(code, size, pc, sp)) {
+                pc += 16;
+                VM_GO_ON();
+            } else {
                 break;
             }
+            if (sp - frame->stackBlock < VM_STACK_MARGIN) sp = VM_GrowStack(sp, frame);
+            VM_GO_ON();
+        case 0xC1:   // push.l
+        case 0xC2:   // push.g
+        case 0xC3: { // push.b
+            // A number, a bool, an int or a string is copied here; every other value, and
+            // every case that could report, is the handler's.
+            const RValue* value = QuickPushSource(word, operand, frame);
+            if (value == nullptr) break;
+            if (value->kind == VALUE_STRING) {
+                if (value->pRefString != nullptr) ++value->pRefString->refCount;
+            } else if (value->kind != VALUE_REAL && value->kind != VALUE_BOOL &&
+                       value->kind != VALUE_INT64 &&
+                       (value->kind != VALUE_INT32 || (word >> 24) == 0xC3)) {
+                break; // an int32 argument is its getter's
+            }
+            sp -= sizeof(RValue);
+            std::memcpy(sp, value, sizeof(RValue));
+            pc += 8;
+            if (sp - frame->stackBlock < VM_STACK_MARGIN) sp = VM_GrowStack(sp, frame);
+            VM_GO_ON();
+        }
+        case 0x45: // pop.v.v
+            if ((word & 0x00FF0000u) != 0x00550000u) break;
+            if (!PopLocalQuick(word, operand, frame->locals, sp) &&
+                !PopGlobalElementQuick(word, operand, view, sp))
+                break;
+            pc += 8;
+            VM_GO_ON();
+        case 0x0C: // add
+        case 0x0D: // sub
+            if (!AddQuick(word, (word >> 24) == 0x0D, sp)) break;
+            pc += 4;
+            VM_GO_ON();
+        case 0x09: // div
+        case 0x0B: // mod
+            if (!DivideQuick(word, sp)) break;
+            pc += 4;
+            VM_GO_ON();
+        case 0x15: // set
+            if (!SetQuick(word, sp)) break;
+            pc += 4;
+            VM_GO_ON();
+        case 0xB6: // b
+            if (!CountQuickBranch()) break;
+            pc += 4 * VM_BranchOffset(word);
+            if (!WholeWordAt(pc, size)) goto done;
+            VM_GO_ON();
+        case 0xB7:   // bt
+        case 0xB8: { // bf
+            if (!CountQuickBranch()) break;
+            const bool set = VM_Read<int32_t>(sp) != 0;
+            sp += 4;
+            pc += set == ((word >> 24) == 0xB7) ? 4 * VM_BranchOffset(word) : 4;
+            if (!WholeWordAt(pc, size)) goto done;
+            VM_GO_ON();
+        }
+        case 0xD9: // call.i of a built-in (a script's call.i is a step)
+            if (VM_Read<int32_t>(operand) >= CALLABLE_SCRIPT_BASE) break;
             frame->currentInstruction = pc;
-            frame->pc = pc + 4 + ((word & 0x40000000u) ? kOperandSize[VM_Type1(word)] : 0);
-            sp = VM_OpcodeTable[(word >> 24) & 31](word, sp, operand, frame);
+            frame->pc = pc + 8;
+            if (!VM_CallBuiltinQuick(word, operand, frame, sp)) break;
+            if (VM_ExceptionPending) {
+                if (VM_CatchFrame != frame) return sp;
+                sp = PushCaught(frame);
+            }
+            ReadFrame(frame, code, size, pc, steps, view);
+            if (!WholeWordAt(pc, size)) goto done;
+            VM_GO_ON_CHECKED();
+        case 0x9C: { // ret of a value from a script call (what VM_Return does then)
+            if (VM_Type1(word) != VM_TYPE_VARIABLE || frame->callDepth <= 0) break;
+            sp = ReturnQuick(frame, sp, pc, place);
+            VM_GO_ON_CHECKED();
         }
-    calledOut:
-        if (VM_ExceptionPending) {
-            if (VM_CatchFrame != frame) return sp;
-            sp = PushCaught(frame);
+        case 0x07: // conv.v.i of a real or a bool (truncated as the handler does), conv.d.v
+                   // and conv.i.v
+            if (!ConvQuick(word, sp) && !ConvToValueQuick(word, frame, sp)) break;
+            pc += 4;
+            VM_GO_ON();
+        case 0x9E: // popz
+            if (VM_Type1(word) != VM_TYPE_VARIABLE ||
+                !IsPlainValueKind(VM_Read<uint32_t>(sp + 12)))
+                break;
+            sp += sizeof(RValue);
+            pc += 4;
+            VM_GO_ON();
+        default:
+            break;
         }
-        ReadFrame(frame, code, size, pc, steps, view);
-        if (!WholeWordAt(pc, size)) break;
+        frame->currentInstruction = pc;
+        frame->pc = pc + 4 + ((word & 0x40000000u) ? kOperandSize[VM_Type1(word)] : 0);
+        sp = VM_OpcodeTable[(word >> 24) & 31](word, sp, operand, frame);
     }
+calledOut:
+    if (VM_ExceptionPending) {
+        if (VM_CatchFrame != frame) return sp;
+        sp = PushCaught(frame);
+    }
+    ReadFrame(frame, code, size, pc, steps, view);
+    if (!WholeWordAt(pc, size)) goto done;
+    VM_GO_ON_CHECKED();
+
+handOverForm:
+    handOver = true;
 done:
     frame->pc = pc;
     return sp;
+#undef VM_GO_ON
+#undef VM_GO_ON_CHECKED
+#undef VM_STEPPED
+}
+
+// RunSteps in the form the running code needs, handed from one form to the other as the
+// code changes, until the frame's code ends.
+uint8_t* RunInstructions(VMFrame* frame, uint8_t* sp) {
+    for (;;) {
+        bool handOver = false;
+        sp = StepsFor(frame) != nullptr ? RunSteps<true>(frame, sp, handOver)
+                                        : RunSteps<false>(frame, sp, handOver);
+        if (!handOver) return sp;
+    }
 }
 
 // The loop of both VM_Run and VM_RunPlain.
@@ -3280,7 +3451,7 @@ void VM_FreeLocals(QFObjectBase* locals) {
 
 uint8_t* VM_EnterCode(CCode* code, int argc, uint8_t* sp, VMFrame* frame, QFObjectBase* locals,
                       QFObjectBase* argumentsObject) {
-    return EnterCodeInline<false>(code, code->byteCode, argc, sp, frame, locals, argumentsObject);
+    return EnterCodeInline(code, code->byteCode, argc, sp, frame, locals, argumentsObject);
 }
 
 // Used by VM_CallScript and VM_ExecCode: true when one more level may be entered; else the
