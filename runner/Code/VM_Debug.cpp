@@ -136,6 +136,7 @@ void Debug_MakeCodeWritable() {
         bytes->ownsData = true;
         bytes->loopStepsRevision = 0; // the run loop's table was made from the old bytes
     }
+    ++VM_CodeRevision; // (and its steps of calls keep the tables of the code they call)
 }
 
 uint8_t* Debug_CheckCodeAddress(uint64_t address, bool writable) {

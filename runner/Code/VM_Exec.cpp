@@ -715,23 +715,38 @@ enum : uint8_t {
     kFromGlobal = 1,   // a global (0xC2): the slot number
     kFromArgument = 2, // argument0 .. argument15 with its registered getter: the argument's
                        // number (changes to the built-in table bump VM_CodeRevision)
-    kFromBuiltin = 3,  // any other built-in variable (0xC3): its index
-    kFromSelfArgument = 4, // argument0 .. argument15 read through self (a push.v with the scope
+    kFromSelfArgument = 3, // argument0 .. argument15 read through self (a push.v with the scope
                            // self in the word): the argument's number; read so only while
                            // the code runs with an instance as self (else the handler reports)
+    kFromBuiltin = 4,  // any other built-in variable (0xC3): its index
 };
 
 // The slot arrays of the running locals and of the global object as the loop last read
-// them, by kFromLocal and kFromGlobal: only a handler (or a call or return) can change them,
-// so the loop reads them again after each.
+// them, by kFromLocal and kFromGlobal, and the last of kFromArgument and kFromSelfArgument
+// that reads the arguments (kFromSelfArgument while the code runs with an instance as self,
+// else kFromArgument): only a handler (or a call or return) can change them, so the loop reads
+// them again after each.
 struct SlotView {
     RValue* values[2] = {};
     int32_t counts[2] = {};
-    bool self = false; // the running code has an instance as self
+    uint32_t lastArgumentFrom = kFromArgument;
+    // No call tracing, no profiler and no object model: the loop may make calls itself
+    // (MayCallQuick). Each changes only in a handler's or a built-in's work (the debugger's
+    // messages are pumped by a branch's handler), after which the loop looks again.
+    bool quickCalls = false;
 };
+// SlotView::quickCalls as things stand.
+[[gnu::always_inline]] inline bool QuickCallsNow() {
+    return !VM_TraceCalls && !Profiler_Active && !Object_ModelOn;
+}
+// The last `from` that reads the arguments, with an instance as self or none.
+[[gnu::always_inline]] inline uint32_t LastArgumentFrom(const CInstance* self) {
+    return self != nullptr ? kFromSelfArgument : kFromArgument;
+}
 SlotView ViewSlots(const VMFrame* frame) {
     SlotView view;
-    view.self = frame->self != nullptr;
+    view.lastArgumentFrom = LastArgumentFrom(frame->self);
+    view.quickCalls = QuickCallsNow();
     if (const QFObjectBase* o = frame->locals; o != nullptr && o->slots != nullptr) {
         view.values[kFromLocal] = o->slots;
         view.counts[kFromLocal] = o->slotCount;
@@ -852,7 +867,7 @@ bool PushElementOfSlotQuick(uint32_t word, const uint8_t* operand, const SlotVie
     }
     // (Inside a run the arguments are the run's or a call's, at a place of their own, whenever
     // there are any: VM_ExecCode and the calls set VM_ArgValues with the count.)
-    if (from == kFromArgument || (from == kFromSelfArgument && view.self))
+    if (from <= view.lastArgumentFrom)
         return static_cast<uint32_t>(index) < static_cast<uint32_t>(VM_ArgCount) ? &VM_ArgValues[index]
                                                                              : nullptr;
     if (from == kFromSelfArgument) return nullptr;
@@ -965,9 +980,10 @@ enum : uint8_t {
     kStepPushBuiltin,  // push X [; push Y [; push Z]]; call.i of a built-in (right: the number of
                        // pushes, target: where the call lies)
     kStepElementPop,   // push X; push Y; conv.v.i; pop.v.v G scope=global index (target: the pop)
-    kStepElementPush,  // push Y [; push.i K; add|sub|div|mod]; conv.v.i; push.v G scope=global
-                       // or scope=local index (target: the push.v; argc: G's kFromGlobal or
-                       // kFromLocal; need: the operation's word, 0 without one; y: K),
+    kStepElementPush,  // push Y [; push.i K|push.d D; add|sub|div|mod]; conv.v.i; push.v G
+                       // scope=global or scope=local index (target: the push.v; argc: G's
+                       // kFromGlobal or kFromLocal; need: the operation's word, 0 without one;
+                       // y: K, realConstant: a push.d's),
                        // then maybe add.v.v|sub.v.v (right 1), then maybe pop.v.v L (right 2)
     kStepPushSelf,     // push.v V of the running instance (scope self, no index; x: V's id),
                        // alone or beginning a sequence of its variables (xFrom: kSelf...)
@@ -1137,6 +1153,8 @@ bool NamesLocals(VMBuffer* bytes) {
     return bytes->namesLocals != 0;
 }
 
+LoopStep* MakeTable(VMBuffer* bytes);
+
 // DecodeCall's callee, calleeBytes and need for `script` (left null when it has no code the
 // loop may enter).
 void DecodeCallee(const CScript* script, LoopStep* step) {
@@ -1148,6 +1166,10 @@ void DecodeCallee(const CScript* script, LoopStep* step) {
         step->callee = script->code;
         step->calleeBytes = script->code->byteCode;
         NamesLocals(step->calleeBytes);
+        // The callee's table is made current now, so that the loop's call takes it without a
+        // look (TableOfCallee).
+        VMBuffer* bytes = step->calleeBytes;
+        if (bytes->length > 0 && bytes->loopStepsRevision != VM_CodeRevision) MakeTable(bytes);
         const int64_t need = VM_CALL_RECORD_SIZE + 8 + VM_STACK_MARGIN +
                              static_cast<int64_t>(step->calleeBytes->stackNeed);
         step->need = need < INT32_MAX ? static_cast<int32_t>(need) : INT32_MAX;
@@ -1483,11 +1505,9 @@ LoopStep DecodeSequence(const uint8_t* code, int32_t size, int32_t pc, bool foll
 // is kStepUnknown, or kStepEnd where no whole instruction word lies (the last slots: as far
 // as the longest instruction that begins in the code reaches past its end, 8 bytes), so the
 // loop finds the code's end in the table as it finds every step.
-[[gnu::noinline]] LoopStep* MakeSteps(const VMFrame* frame) {
-    VMBuffer* bytes = frame->codeBuffer;
-    if (bytes == nullptr || bytes->data != frame->codeBase || bytes->length != frame->codeSize ||
-        bytes->length <= 0)
-        return nullptr;
+// A new side table for the code of `bytes` (not empty), at the running code revision; null
+// when there is no room for one.
+[[gnu::noinline]] LoopStep* MakeTable(VMBuffer* bytes) {
     std::free(bytes->loopSteps);
     const size_t count = static_cast<size_t>(bytes->length) / 4 + 3;
     auto* steps =
@@ -1501,6 +1521,13 @@ LoopStep DecodeSequence(const uint8_t* code, int32_t size, int32_t pc, bool foll
             if (4 * i + 4 > static_cast<size_t>(bytes->length)) steps[i].kind = kStepEnd;
         }
     return steps;
+}
+[[gnu::noinline]] LoopStep* MakeSteps(const VMFrame* frame) {
+    VMBuffer* bytes = frame->codeBuffer;
+    if (bytes == nullptr || bytes->data != frame->codeBase || bytes->length != frame->codeSize ||
+        bytes->length <= 0)
+        return nullptr;
+    return MakeTable(bytes);
 }
 [[gnu::always_inline]] inline LoopStep* StepsFor(const VMFrame* frame) {
     const VMBuffer* bytes = frame->codeBuffer;
@@ -1718,17 +1745,18 @@ void DecodePushRun(const uint8_t* code, int32_t size, int32_t pc, LoopStep* step
         *step = run;
         return;
     }
-    // The index may be Y +- K, Y div K or Y mod K (K by push.i).
+    // The index may be Y +- K, Y div K or Y mod K (K by push.i, or a whole push.d with the
+    // operation's double form: the same numbers, StepConstantAt).
     int32_t conv = pc + 8;
     int32_t k = 0;
     bool real = false;
     uint32_t operation = 0;
     if (const int32_t bytes = StepConstantAt(code, size, pc + 8, &k, &real);
-        bytes > 0 && !real && size - (pc + 8 + bytes) >= 4) {
+        bytes > 0 && size - (pc + 8 + bytes) >= 4) {
         const uint32_t word = VM_Read<uint32_t>(code + pc + 8 + bytes);
         const uint32_t op = word >> 24;
         if ((op == 0x09 || op == 0x0B || op == 0x0C || op == 0x0D) &&
-            (word & 0x00FF0F00u) == 0x00520000u) {
+            (word & 0x00FF0F00u) == (real ? 0x00500000u : 0x00520000u)) {
             operation = word;
             conv = pc + 8 + bytes + 4;
         }
@@ -1748,6 +1776,7 @@ void DecodePushRun(const uint8_t* code, int32_t size, int32_t pc, LoopStep* step
     run.argc = arrayFrom;
     run.need = static_cast<int32_t>(operation);
     run.y = k;
+    run.realConstant = operation != 0 && real;
     run.target = conv + 4;
     run.next = conv + 12;
     run.right = 0;
@@ -2028,9 +2057,14 @@ static_assert(VM_STACK_MARGIN >= 3 * sizeof(RValue) + 12);
         if (!PushQuick<false>(step.yFrom, step.y, view, frame, sp)) return pc;
         pc += 8;
     }
-    if (!pop && step.need != 0) { // push.i K and the index's operation
-        sp -= 4;
-        VM_Write<int32_t>(sp, step.y);
+    if (!pop && step.need != 0) { // push.i K (or push.d) and the index's operation
+        if (step.realConstant != 0) {
+            sp -= 8;
+            VM_Write<double>(sp, step.y);
+        } else {
+            sp -= 4;
+            VM_Write<int32_t>(sp, step.y);
+        }
         pc = step.target - 8; // the operation
         const auto word = static_cast<uint32_t>(step.need);
         if (!((word >> 24) >= 0x0C ? AddQuick(word, (word >> 24) == 0x0D, sp)
@@ -2513,6 +2547,14 @@ template <bool constant, bool kMayStore = true>
     if (bytes->loopStepsRevision == VM_CodeRevision) return static_cast<LoopStep*>(bytes->loopSteps);
     return MakeSteps(frame);
 }
+// The table of a callee that a call step found when it was decoded (DecodeCallee): the step
+// was decoded at the running revision (the loop runs no step of an older table: it looks at
+// its table again after everything that could change the revision), and DecodeCallee made the
+// callee's table current then, which only a new revision replaces (whatever gives a buffer
+// other bytes bumps the revision too). Null when the code is empty or there was no room.
+[[gnu::always_inline]] inline LoopStep* TableOfCallee(const VMBuffer* bytes) {
+    return static_cast<LoopStep*>(bytes->loopSteps);
+}
 
 // Whether the loop may make a script's call itself: nothing but the call has to happen (no
 // call tracing, no profiler, no object model), the script has byte code (`callee`, found when
@@ -2520,9 +2562,10 @@ template <bool constant, bool kMayStore = true>
 // (`need`) is already there. Every other call is the handler's, with its reports, growth and
 // profiling. (Every call the loop makes passes here.)
 [[gnu::always_inline]] inline bool MayCallQuick(const CCode* callee, int32_t need,
-                                                const VMFrame* frame, const uint8_t* sp) {
-    return callee != nullptr && !VM_TraceCalls && !Profiler_Active && !Object_ModelOn &&
-           VM_TotalDepth < VM_MAX_CALL_DEPTH && sp - frame->stackBlock >= need;
+                                                const VMFrame* frame, const uint8_t* sp,
+                                                const SlotView& view) {
+    return callee != nullptr && view.quickCalls && VM_TotalDepth < VM_MAX_CALL_DEPTH &&
+           sp - frame->stackBlock >= need;
 }
 
 // The loop's own copies of where the frame runs, which ReadFrame reads back from the frame:
@@ -2550,7 +2593,7 @@ struct LoopPlace {
 [[gnu::always_inline]] inline bool CallQuick(CCode* callee, VMBuffer* bytes, int32_t need,
                                              int argc, int32_t pc, VMFrame* frame, uint8_t*& sp,
                                              const LoopPlace& place) {
-    if (!MayCallQuick(callee, need, frame, sp)) return false;
+    if (!MayCallQuick(callee, need, frame, sp, place.view)) return false;
     frame->currentInstruction = pc;
     // The callee reads its arguments as values: they move down onto a value boundary when
     // they do not lie on one; the return puts its slot back where the arguments ended.
@@ -2616,7 +2659,7 @@ struct LoopPlace {
     place.code = data;
     place.size = length;
     place.pc = entry;
-    place.steps = TableOfBuffer(bytes, frame);
+    place.steps = TableOfCallee(bytes);
     return true;
 }
 [[gnu::always_inline]] inline bool CallStepQuick(const LoopStep& step, int argc, int32_t pc,
@@ -2675,6 +2718,8 @@ struct LoopPlace {
     ReleaseArguments(calleeArgs, calleeCount);
     VM_ArgValues = reinterpret_cast<RValue*>(end - argValuesPosition);
     VM_ArgCount = argCount;
+    // (The callee may have left from inside a with-block, whose instance was self.)
+    place.view.lastArgumentFrom = LastArgumentFrom(frame->self);
     uint8_t* slot = reinterpret_cast<uint8_t*>(calleeArgs + calleeCount) + argShift - sizeof(RValue);
     using Whole = uint64_t __attribute__((vector_size(16)));
     const Whole value = {low, high};
@@ -2721,6 +2766,7 @@ struct LoopPlace {
         return;
     }
     pc = frame->pc;
+    view.quickCalls = QuickCallsNow();
 }
 
 // Runs the frame's instructions without the debugger's checks until its code ends, an
