@@ -425,7 +425,7 @@ void StackOverflow(VMFrame* frame, const char* name) {
 constexpr uint32_t kBranchesPerPump = 4096;
 
 // A value of one of these kinds is copied by its 16 bytes and released by nothing.
-bool IsPlainValueKind(uint32_t kindWord) {
+[[gnu::always_inline]] inline bool IsPlainValueKind(uint32_t kindWord) {
     return kindWord == VALUE_REAL || kindWord == VALUE_BOOL || kindWord == VALUE_INT64;
 }
 
@@ -491,7 +491,8 @@ int32_t PopLocalSlot(uint32_t word, const uint8_t* operand) {
     const int32_t slot = static_cast<int32_t>(bits & 0x0FFFFFFFu) - 100000;
     return slot < 0 ? -1 : slot;
 }
-bool PopLocalQuick(uint32_t word, const uint8_t* operand, QFObjectBase* locals, uint8_t*& sp) {
+[[gnu::always_inline]] inline bool PopLocalQuick(uint32_t word, const uint8_t* operand,
+                                                 QFObjectBase* locals, uint8_t*& sp) {
     const int32_t slot = PopLocalSlot(word, operand);
     if (slot < 0 || locals == nullptr) return false;
     return StoreLocalQuick(locals->slots, locals->slotCount, slot, sp);
@@ -499,7 +500,7 @@ bool PopLocalQuick(uint32_t word, const uint8_t* operand, QFObjectBase* locals, 
 
 // Add (or subtract) of a real variable and an int or another real variable: the result
 // takes the left operand's slot and keeps its flags. False for every other pair.
-bool AddQuick(uint32_t word, bool subtract, uint8_t*& sp) {
+[[gnu::always_inline]] inline bool AddQuick(uint32_t word, bool subtract, uint8_t*& sp) {
     const uint32_t types = word & 0x00FF0F00u; // both types and the variant field
     double right;
     int rightSize;
@@ -551,7 +552,7 @@ bool AddQuick(uint32_t word, bool subtract, uint8_t*& sp) {
 // (push.d) or another real variable: the result takes the left operand's slot and keeps its
 // flags, as the handler's does. A divisor that makes mod report ("Divide by zero": an int 0,
 // or a real or double within 1e-10 of zero) is the handler's; so is every other pair.
-bool DivideQuick(uint32_t word, uint8_t*& sp) {
+[[gnu::always_inline]] inline bool DivideQuick(uint32_t word, uint8_t*& sp) {
     const uint32_t types = word & 0x00FF0F00u; // both types and the variant field
     double right;
     int rightSize;
@@ -591,7 +592,7 @@ bool DivideQuick(uint32_t word, uint8_t*& sp) {
 
 // A comparison (kinds 1 to 6) of a real or bool variable with an int or another such
 // variable; false for every other pair.
-bool SetQuick(uint32_t word, uint8_t*& sp) {
+[[gnu::always_inline]] inline bool SetQuick(uint32_t word, uint8_t*& sp) {
     const uint32_t code = (word >> 8) & 0xF;
     if (code < 1 || code > 6) return false;
     const uint32_t types = word & 0x00FF0000u;
@@ -623,7 +624,8 @@ bool SetQuick(uint32_t word, uint8_t*& sp) {
 // in its place), without the string record that the push would make and the set free.
 // False with nothing done for any other words, a constant without a text, or any other value
 // on top.
-bool CompareWithConstantQuick(const uint8_t* code, int32_t size, int32_t pc, uint8_t*& sp) {
+[[gnu::always_inline]] inline bool CompareWithConstantQuick(const uint8_t* code, int32_t size,
+                                                            int32_t pc, uint8_t*& sp) {
     if (size - pc < 16) return false;
     const uint32_t conv = VM_Read<uint32_t>(code + pc + 8);
     const uint32_t set = VM_Read<uint32_t>(code + pc + 12);
@@ -672,7 +674,7 @@ uint8_t* PushCaught(VMFrame* frame) {
 
 // Counts a branch done by the loop itself; false, counting nothing, for the branch whose
 // count pumps the window messages (its handler does that).
-bool CountQuickBranch() {
+[[gnu::always_inline]] inline bool CountQuickBranch() {
     if ((VM_BranchCount + 1) % kBranchesPerPump == 0) return false;
     ++VM_BranchCount;
     return true;
@@ -791,19 +793,28 @@ SlotView ViewSlots(const VMFrame* frame) {
 // int64 and ElementForPlainStore gives the element: what the handler does then (the array
 // grows as it would, the slot keeps its flags). False otherwise, with nothing done but that
 // growth.
-[[gnu::noinline]] bool PopElementQuick(uint32_t slot, const SlotView& view, uint8_t*& sp) {
+// (Out of line, it takes and gives the stack pointer by value, null when nothing was done:
+// the loop's own pointer is never seen outside it, so that it stays in a register. The same for
+// the loop's other routines out of line.)
+[[gnu::noinline]] uint8_t* PopElementAt(uint32_t slot, const SlotView& view, uint8_t* sp) {
     RValue value;
     std::memcpy(static_cast<void*>(&value), sp + 4, sizeof(RValue));
-    if (!IsPlainValueKind(value.kind)) return false;
+    if (!IsPlainValueKind(value.kind)) return nullptr;
     RValue* element = ElementForPlainStore(slot, view, VM_Read<int32_t>(sp));
-    if (element == nullptr) return false;
+    if (element == nullptr) return nullptr;
     *element = value;
     Array_IndexError.failed = 0;
-    sp += 4 + sizeof(RValue);
+    return sp + 4 + sizeof(RValue);
+}
+[[gnu::always_inline]] inline bool PopElementQuick(uint32_t slot, const SlotView& view,
+                                                   uint8_t*& sp) {
+    uint8_t* const after = PopElementAt(slot, view, sp);
+    if (after == nullptr) return false;
+    sp = after;
     return true;
 }
-bool PopGlobalElementQuick(uint32_t word, const uint8_t* operand, const SlotView& view,
-                           uint8_t*& sp) {
+[[gnu::always_inline]] inline bool PopGlobalElementQuick(uint32_t word, const uint8_t* operand,
+                                                         const SlotView& view, uint8_t*& sp) {
     uint32_t slot;
     return GlobalElementSlot(word, operand, &slot) && PopElementQuick(slot, view, sp);
 }
@@ -834,18 +845,25 @@ bool PopGlobalElementQuick(uint32_t word, const uint8_t* operand, const SlotView
 }
 // Pushes that element, with the index on top (its int), as the handler does; false with nothing
 // done when ElementToRead gives none.
-[[gnu::noinline]] bool PushElementQuick(uint32_t from, uint32_t slot, const SlotView& view,
-                                        uint8_t*& sp) {
+[[gnu::noinline]] uint8_t* PushElementAt(uint32_t from, uint32_t slot, const SlotView& view,
+                                         uint8_t* sp) {
     const RValue* element = ElementToRead(from, slot, view, VM_Read<int32_t>(sp));
-    if (element == nullptr) return false;
+    if (element == nullptr) return nullptr;
     sp += 4 - static_cast<int>(sizeof(RValue));
     std::memcpy(sp, element, sizeof(RValue));
+    return sp;
+}
+[[gnu::always_inline]] inline bool PushElementQuick(uint32_t from, uint32_t slot,
+                                                    const SlotView& view, uint8_t*& sp) {
+    uint8_t* const after = PushElementAt(from, slot, view, sp);
+    if (after == nullptr) return false;
+    sp = after;
     return true;
 }
 // PushElementQuick for a push.v of a global's or a local's element (the scope in the word,
 // an index); false with nothing done for any other push.
-bool PushElementOfSlotQuick(uint32_t word, const uint8_t* operand, const SlotView& view,
-                            uint8_t*& sp) {
+[[gnu::always_inline]] inline bool PushElementOfSlotQuick(uint32_t word, const uint8_t* operand,
+                                                          const SlotView& view, uint8_t*& sp) {
     const uint32_t bits = VM_Read<uint32_t>(operand);
     const int32_t scope = VM_Imm16(word);
     if ((bits & 0xF0000000u) != 0x20000000u || (scope != -5 && scope != -7)) return false;
@@ -992,6 +1010,13 @@ enum : uint8_t {
                        // the arguments less the index; y: the index whose script the step
                        // holds (callee, calleeBytes, need), -1 at first)
     kStepEnd,          // no whole instruction word lies here: the code ends (MakeSteps)
+    // The kinds the loop runs some of the steps above by, set when a step is decoded
+    // (RunKindOf), each with a runner of its own that asks less of the step:
+    kStepVariableInPlace, // kStepVariable with inPlace set
+    kStepCompareByTest,   // kStepCompare of test 0 (CompareTest), then one kind for each test
+    kStepLoopEndByTest = kStepCompareByTest + 12, // kStepConstant with inPlace and a loop's
+                                                  // test (compare set), by its test as above
+    kStepKinds = kStepLoopEndByTest + 12,
 };
 // A kStepPushSelf step's form (its xFrom; one kind for all keeps the loop's code as it was:
 // another kind moved fib, calls and sum by 2-5 % through the loop's registers). Every push.v
@@ -1858,8 +1883,10 @@ constexpr int32_t kStepThenReturn = -2;
     if (x == nullptr || !IsPlainValueKind(x->kind)) return -1;
     sp -= sizeof(RValue);
     std::memcpy(sp, x, sizeof(RValue));
+    // (A return at once takes the value off with the record: the stack needs no more room.)
+    if (frame->callDepth > 0) return kStepThenReturn;
     if (sp - frame->stackBlock < VM_STACK_MARGIN) sp = VM_GrowStack(sp, frame);
-    return frame->callDepth > 0 ? kStepThenReturn : step.next;
+    return step.next;
 }
 // kStepConstantReturn: the constant's value pushed, to be returned. The stack's words are
 // left as the push and the conversion leave them (a push.d's low half stays under the value's
@@ -1870,8 +1897,9 @@ constexpr int32_t kStepThenReturn = -2;
     sp -= sizeof(RValue);
     VM_Write<double>(sp, step.constant);
     VM_Write<uint32_t>(sp + 12, VALUE_REAL);
+    if (frame->callDepth > 0) return kStepThenReturn; // (as RunReturnStep)
     if (sp - frame->stackBlock < VM_STACK_MARGIN) sp = VM_GrowStack(sp, frame);
-    return frame->callDepth > 0 ? kStepThenReturn : step.next;
+    return step.next;
 }
 // The push of a step's X (or Y, Z: `from` and what it reads) when it is a number, a bool, an
 // int or a string (an int32 argument is its getter's); false with nothing done otherwise.
@@ -2086,6 +2114,13 @@ static_assert(VM_STACK_MARGIN >= 3 * sizeof(RValue) + 12);
     StepRoom(frame, sp);
     return after;
 }
+// What a step's runner made out of line gives: where the loop goes on (as the runners in line
+// give it) and the stack pointer it leaves.
+struct StepOutcome {
+    int32_t after;
+    uint8_t* sp;
+};
+
 // What a step's runner gives when it called out of the loop (a built-in variable's getter
 // or setter, or a report): the loop reads the frame again as after a built-in's call.
 constexpr int32_t kStepCalledOut = -3;
@@ -2276,19 +2311,27 @@ SelfSequenceOf(const LoopStep& step, int32_t pc, CInstance* self, VMFrame* frame
 // the handlers take (no instance, a slot outside the array or holding another kind, an array
 // slot, a variable list's variable, no getter, a read-only variable, a stored value of
 // another kind): the instruction runs by itself next.
-[[gnu::noinline]] int32_t RunSelfStep(const LoopStep& step, int32_t pc, VMFrame* frame,
-                                      uint8_t*& sp) {
+[[gnu::noinline]] StepOutcome RunSelfStepAt(const LoopStep& step, int32_t pc, VMFrame* frame,
+                                             uint8_t* sp) {
     CInstance* self = frame->self;
-    if (self == nullptr) return -1;
+    if (self == nullptr) return {-1, sp};
     int32_t after;
-    if (step.kind == kStepPushSelf && step.xFrom == kSelfAlone)
+    if (step.kind == kStepPushSelf && step.xFrom == kSelfAlone) {
         after = AfterSelf(PushSelfQuick(step.x, pc, step.next, self, frame, sp), step.next, -1);
-    else if (step.kind == kStepPopSelf)
-        return AfterSelf(PopSelfQuick(step.x, pc, step.next, self, frame, sp), step.next, -1);
-    else
+    } else if (step.kind == kStepPopSelf) {
+        after = AfterSelf(PopSelfQuick(step.x, pc, step.next, self, frame, sp), step.next, -1);
+        return {after, sp};
+    } else {
         after = SelfSequenceOf(step, pc, self, frame, sp);
+    }
     StepRoom(frame, sp);
-    return after;
+    return {after, sp};
+}
+[[gnu::always_inline]] inline int32_t RunSelfStep(const LoopStep& step, int32_t pc,
+                                                  VMFrame* frame, uint8_t*& sp) {
+    const StepOutcome outcome = RunSelfStepAt(step, pc, frame, sp);
+    sp = outcome.sp;
+    return outcome.after;
 }
 
 // The common case of RunSumStep for L = L +- K or L = L +- Y (`inPlace`; K kept as the
@@ -2345,8 +2388,10 @@ template <bool constant>
                                                     uint8_t*& sp) {
     sp -= sizeof(RValue);
     std::memcpy(sp, &value, sizeof(RValue));
+    // Without a store or a ret.v after it the value is a call's argument: the call's step looks
+    // at the room itself (StepRoom when the loop does not make the call).
+    if (!mayStore) return step.next;
     if (sp - frame->stackBlock < VM_STACK_MARGIN) sp = VM_GrowStack(sp, frame);
-    if (!mayStore) return step.next; // (nor a ret.v after it)
     if (step.slot >= 0) return step.next - 8;
     return step.thenReturn && frame->callDepth > 0 ? kStepThenReturn : step.next;
 }
@@ -2356,8 +2401,8 @@ template <bool constant>
 // slot with its flags. An int result is stored by the step only into X's own local (L = L +- K
 // or L = L +- Y: the int's 32 bits change, the rest of the slot is kept as the pop keeps it);
 // any other store of one is left to the pop. -1 with nothing done for every other pair.
-[[gnu::noinline]] int32_t IntSumStep(const LoopStep& step, bool constant, bool mayStore,
-                                     const SlotView& view, VMFrame* frame, uint8_t*& sp) {
+[[gnu::always_inline]] inline int32_t IntSumOf(const LoopStep& step, bool constant, bool mayStore,
+                                               const SlotView& view, VMFrame* frame, uint8_t*& sp) {
     const RValue* x = ViewSource(step.xFrom, step.x, view);
     bool xInt = x->kind == VALUE_INT32 && step.xFrom <= kFromGlobal;
     if (!xInt && x->kind != VALUE_REAL) return -1;
@@ -2401,13 +2446,27 @@ template <bool constant>
     return PushSumResult(step, mayStore, value, frame, sp);
 }
 
+[[gnu::noinline]] StepOutcome IntSumStepAt(const LoopStep& step, bool constant, bool mayStore,
+                                            const SlotView& view, VMFrame* frame, uint8_t* sp) {
+    const int32_t after = IntSumOf(step, constant, mayStore, view, frame, sp);
+    return {after, sp};
+}
+[[gnu::always_inline]] inline int32_t IntSumStep(const LoopStep& step, bool constant,
+                                                 bool mayStore, const SlotView& view,
+                                                 VMFrame* frame, uint8_t*& sp) {
+    const StepOutcome outcome = IntSumStepAt(step, constant, mayStore, view, frame, sp);
+    sp = outcome.sp;
+    return outcome.after;
+}
+
 // kStepConstant (`constant`) and kStepVariable: X +- K or X +- Y, stored or pushed.
 // `kMayStore` false: a step with neither a pop nor a ret.v after it (kStepConstantCall),
 // whose checks of them are left out.
-template <bool constant, bool kMayStore = true>
+// `kInPlace`: try SumInPlace first when the step is in place (false: the caller has tried it).
+template <bool constant, bool kMayStore = true, bool kInPlace = kMayStore>
 [[gnu::always_inline]] inline int32_t RunSumStep(const LoopStep& step, const SlotView& view,
                                                   VMFrame* frame, uint8_t*& sp) {
-    if (kMayStore && step.inPlace) {
+    if (kInPlace && step.inPlace) {
         const int32_t after = SumInPlace<constant>(step, view);
         if (after >= 0) return after;
     }
@@ -2430,6 +2489,60 @@ template <bool constant, bool kMayStore = true>
         if (after >= 0) return after;
     }
     return PushSumResult(step, kMayStore, value, frame, sp);
+}
+
+// The runners of the kinds set by RunKindOf: the same work with what the kind tells left out.
+//
+// kStepCompareByTest + kTest: RunCompareStep with its test known.
+template <uint8_t kTest>
+[[gnu::always_inline]] inline int32_t RunCompareByTest(const LoopStep& step, const SlotView& view) {
+    const RValue* x = ViewSource(step.xFrom, step.x, view);
+    if (x == nullptr) return -1;
+    if (x->kind != VALUE_REAL && x->kind != VALUE_BOOL) return IntCompareStep(step, x);
+    if (!CountQuickBranch()) return -1;
+    const bool taken = CompareTakes(kTest, x->val - step.constant, Math_Epsilon);
+    return StepPosition(taken ? step.target : step.next);
+}
+// kStepLoopEndByTest + kTest: RunSumStep<true> of a counted loop's end (in place, with its
+// branch and its test) with the test known.
+template <uint8_t kTest>
+[[gnu::always_inline]] inline int32_t RunLoopEndByTest(const LoopStep& step, const SlotView& view,
+                                                       VMFrame* frame, uint8_t*& sp) {
+    if (static_cast<uint32_t>(step.slot) < static_cast<uint32_t>(view.counts[kFromLocal])) {
+        RValue* target = &view.values[kFromLocal][step.slot];
+        if (target->kind == VALUE_REAL) { // (SumInPlace<true>'s way)
+            const double sum = target->val + step.constant;
+            target->val = sum;
+            if (CountTwoQuickBranches()) {
+                const bool taken = CompareTakes(kTest, sum - step.limit, Math_Epsilon);
+                return StepPosition(taken ? step.y : step.z);
+            }
+            return StepPosition(CountQuickBranch() ? step.target : step.next);
+        }
+    }
+    return RunSumStep<true, true, false>(step, view, frame, sp);
+}
+// kStepVariableInPlace: RunSumStep<false> of L = L +- Y.
+[[gnu::always_inline]] inline int32_t RunVariableInPlace(const LoopStep& step, const SlotView& view,
+                                                         VMFrame* frame, uint8_t*& sp) {
+    const int32_t after = SumInPlace<false>(step, view);
+    if (after >= 0) return after;
+    return RunSumStep<false, true, false>(step, view, frame, sp);
+}
+
+// The kind the loop runs a decoded step by (its own, or one of those after kStepEnd).
+uint8_t RunKindOf(const LoopStep& step) {
+    if (step.kind == kStepCompare) return static_cast<uint8_t>(kStepCompareByTest + step.test);
+    if (step.kind == kStepConstant && step.inPlace && step.compare != 0)
+        return static_cast<uint8_t>(kStepLoopEndByTest + step.test);
+    if (step.kind == kStepVariable && step.inPlace) return kStepVariableInPlace;
+    return step.kind;
+}
+// DecodeStepAndCall with the kind the loop runs the step by.
+LoopStep DecodeForLoop(const uint8_t* code, int32_t size, int32_t pc) {
+    LoopStep step = DecodeStepAndCall(code, size, pc);
+    step.kind = RunKindOf(step);
+    return step;
 }
 
 // What VM_CallBuiltinEntry does (it is this, out of line); the loop makes the calls of its
@@ -2805,8 +2918,13 @@ uint8_t* RunSteps(VMFrame* frame, uint8_t* sp, bool& handOver) {
         &&runReturn,    &&runConstantReturn, &&runCall,     &&runSumReturn,    &&runPush,
         &&runPopLocal,  &&runPushCall,   &&runConstantCall, &&runPushBuiltin,  &&runElement,
         &&runElement,   &&runSelf,       &&runSelf,         &&runExecute,      &&runEnd,
+        &&runVariableInPlace,
+        &&runCompare0, &&runCompare1, &&runCompare2, &&runCompare3, &&runCompare4,  &&runCompare5,
+        &&runCompare6, &&runCompare7, &&runCompare8, &&runCompare9, &&runCompare10, &&runCompare11,
+        &&runLoopEnd0, &&runLoopEnd1, &&runLoopEnd2, &&runLoopEnd3, &&runLoopEnd4,  &&runLoopEnd5,
+        &&runLoopEnd6, &&runLoopEnd7, &&runLoopEnd8, &&runLoopEnd9, &&runLoopEnd10, &&runLoopEnd11,
     };
-    static_assert(std::size(kRun) == kStepEnd + 1);
+    static_assert(std::size(kRun) == kStepKinds);
 // The next step: from the table, or decoded where the loop stands.
 #define VM_GO_ON()                                                                             \
     do {                                                                                       \
@@ -2844,7 +2962,7 @@ uint8_t* RunSteps(VMFrame* frame, uint8_t* sp, bool& handOver) {
 decode: __attribute__((unused)); // (for code without a table)
     if constexpr (!kTable) {
         if (!WholeWordAt(pc, size)) goto done;
-        decoded = DecodeStepAndCall(code, size, pc);
+        decoded = DecodeForLoop(code, size, pc);
         step = &decoded;
         goto* kRun[step->kind];
     }
@@ -2853,7 +2971,7 @@ runEnd:
 runUnknown:
     if constexpr (kTable) {
         LoopStep& kept = steps[static_cast<uint32_t>(pc) >> 2];
-        kept = DecodeStepAndCall(code, size, pc);
+        kept = DecodeForLoop(code, size, pc);
         if (kept.kind == kStepUnknown) kept.kind = kStepNone; // (every decoder sets one)
     }
     VM_GO_ON();
@@ -2862,6 +2980,27 @@ runNone:
     goto notStepped;
 runCompare:
     after = RunCompareStep(*step, view);
+    VM_STEPPED();
+#define VM_BY_TEST(T)                                                                          \
+    runCompare##T : after = RunCompareByTest<T>(*step, view);                                  \
+    VM_STEPPED();                                                                              \
+    runLoopEnd##T : after = RunLoopEndByTest<T>(*step, view, frame, sp);                       \
+    VM_STEPPED();
+    VM_BY_TEST(0)
+    VM_BY_TEST(1)
+    VM_BY_TEST(2)
+    VM_BY_TEST(3)
+    VM_BY_TEST(4)
+    VM_BY_TEST(5)
+    VM_BY_TEST(6)
+    VM_BY_TEST(7)
+    VM_BY_TEST(8)
+    VM_BY_TEST(9)
+    VM_BY_TEST(10)
+    VM_BY_TEST(11)
+#undef VM_BY_TEST
+runVariableInPlace:
+    after = RunVariableInPlace(*step, view, frame, sp);
     VM_STEPPED();
 runConstant:
     after = RunSumStep<true>(*step, view, frame, sp);
@@ -2909,14 +3048,19 @@ runVariable:
 runPushCall:
     // The call that follows is made at once when the loop may make it, else it runs by itself
     // next.
-    after = RunPushStep(*step, view, frame, sp);
-    if (after == step->next && CallStepQuick(*step, step->y, after, frame, sp, place))
-        VM_GO_ON_CHECKED();
+    // The push leaves the room to the call's own look at it (MayCallQuick), else to StepRoom.
+    after = PushQuick<false>(step->xFrom, step->x, view, frame, sp) ? step->next : -1;
+    if (after >= 0) {
+        if (CallStepQuick(*step, step->y, after, frame, sp, place)) VM_GO_ON_CHECKED();
+        StepRoom(frame, sp);
+    }
     VM_STEPPED();
 runConstantCall:
-    after = RunSumStep<true, false>(*step, view, frame, sp);
-    if (after == step->next && CallStepQuick(*step, step->y, after, frame, sp, place))
-        VM_GO_ON_CHECKED();
+    after = RunSumStep<true, false>(*step, view, frame, sp); // (the same)
+    if (after >= 0) {
+        if (CallStepQuick(*step, step->y, after, frame, sp, place)) VM_GO_ON_CHECKED();
+        StepRoom(frame, sp);
+    }
     VM_STEPPED();
 runReturn:
     after = RunReturnStep(*step, view, frame, sp);
@@ -3067,7 +3211,12 @@ notStepped:
             if (VM_Read<int32_t>(operand) >= CALLABLE_SCRIPT_BASE) break;
             frame->currentInstruction = pc;
             frame->pc = pc + 8;
-            if (!VM_CallBuiltinQuick(word, operand, frame, sp)) break;
+            {
+                uint8_t* moved = sp; // (the loop's own pointer is never seen outside it)
+                const bool called = VM_CallBuiltinQuick(word, operand, frame, moved);
+                sp = moved;
+                if (!called) break;
+            }
             if (VM_ExceptionPending) {
                 if (VM_CatchFrame != frame) return sp;
                 sp = PushCaught(frame);
