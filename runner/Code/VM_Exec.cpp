@@ -996,7 +996,9 @@ enum : uint8_t {
     kStepPushCall,     // kStepPush, then a script's call.i (callee, need, y: argc)
     kStepConstantCall, // push X; push.i K; add|sub, then a script's call.i (the same)
     kStepPushBuiltin,  // push X [; push Y [; push Z]]; call.i of a built-in (right: the number of
-                       // pushes, target: where the call lies)
+                       // pushes, target: where the call lies), then maybe popz.v (thenPop) or
+                       // set.v.v cmp and bt|bf (compare, onTrue; slot: where the taken branch
+                       // goes, need: past the branch)
     kStepElementPop,   // push X; push Y; conv.v.i; pop.v.v G scope=global index (target: the pop)
     kStepElementPush,  // push Y [; push.i K|push.d D; add|sub|div|mod]; conv.v.i; push.v G
                        // scope=global or scope=local index (target: the push.v; argc: G's
@@ -1757,6 +1759,21 @@ void DecodePushRun(const uint8_t* code, int32_t size, int32_t pc, LoopStep* step
                 const uint32_t pop = VM_Read<uint32_t>(code + run.next);
                 run.thenPop = (pop >> 24) == 0x9E && VM_Type1(pop) == VM_TYPE_VARIABLE;
             }
+            // Or set.v.v cmp and bt|bf, the result compared with the value beneath it.
+            if (!run.thenPop && size - run.next >= 8) {
+                const uint32_t set = VM_Read<uint32_t>(code + run.next);
+                const uint32_t branch = VM_Read<uint32_t>(code + run.next + 4);
+                const uint32_t kind = (set >> 8) & 0xF;
+                const int32_t target = run.next + 4 + 4 * VM_BranchOffset(branch);
+                if ((set & 0xFFFF0000u) == 0x15550000u && kind >= 1 && kind <= 6 &&
+                    ((branch >> 24) == 0xB7 || (branch >> 24) == 0xB8) && target >= 0 &&
+                    target <= size) {
+                    run.compare = static_cast<uint8_t>(kind);
+                    run.onTrue = (branch >> 24) == 0xB7;
+                    run.slot = target;
+                    run.need = run.next + 8;
+                }
+            }
             *step = run;
             return;
         }
@@ -1904,10 +1921,12 @@ constexpr int32_t kStepThenReturn = -2;
 // The push of a step's X (or Y, Z: `from` and what it reads) when it is a number, a bool, an
 // int or a string (an int32 argument is its getter's); false with nothing done otherwise.
 // `kRoom`: the stack grows after the push when the margin below it is reached; a step of
-// several pushes leaves that to one check at its end (StepRoom).
+// several pushes leaves that to one check at its end (StepRoom). `borrow`: a string is pushed
+// without a reference of its own (an argument of a built-in that only reads it, whose call
+// then releases nothing for it: BorrowedArguments).
 template <bool kRoom = true>
 [[gnu::always_inline]] inline bool PushQuick(uint8_t from, int32_t index, const SlotView& view,
-                                             VMFrame* frame, uint8_t*& sp) {
+                                             VMFrame* frame, uint8_t*& sp, bool borrow = false) {
     const RValue* value = ViewSource(from, index, view);
     if (value == nullptr) return false;
     // The kinds copied as they are, one bit each (a kind word with marks is none of them).
@@ -1915,7 +1934,7 @@ template <bool kRoom = true>
     const uint32_t kind = value->kind;
     if (kind < 32 && ((kPlain >> kind) & 1u) != 0) {
     } else if (kind == VALUE_STRING) {
-        if (value->pRefString != nullptr) ++value->pRefString->refCount;
+        if (!borrow && value->pRefString != nullptr) ++value->pRefString->refCount;
     } else if (kind == VALUE_INT32 && from < kFromArgument) {
         // An int's copy has only its 32 bits: the rest of its payload is zero, as the handlers'
         // copies into a new value have it.
@@ -2006,22 +2025,48 @@ static_assert(VM_STACK_MARGIN >= 3 * sizeof(RValue) + 12);
     if (sp - frame->stackBlock < VM_STACK_MARGIN) sp = VM_GrowStack(sp, frame);
     return true;
 }
-// kStepPushBuiltin: the pushes before the call. Returns where the loop goes on: the call's
-// position when all were made, else the first push not made (-1: the first).
+// kStepPushBuiltin: the pushes before the call, the pushes from `borrowFrom` on (0 to 2; 3:
+// none) borrowing their strings. Returns where the loop goes on: the call's position when all
+// were made, else the first push not made (-1: the first).
 [[gnu::always_inline]] inline int32_t PushesOf(const LoopStep& step, const SlotView& view,
-                                               VMFrame* frame, uint8_t*& sp) {
-    if (!PushQuick<false>(step.xFrom, step.x, view, frame, sp)) return -1;
+                                               VMFrame* frame, uint8_t*& sp, int32_t borrowFrom) {
+    if (!PushQuick<false>(step.xFrom, step.x, view, frame, sp, borrowFrom <= 0)) return -1;
     if (step.right < 2) return step.at + 8;
-    if (!PushQuick<false>(step.yFrom, step.y, view, frame, sp)) return step.at + 8;
+    if (!PushQuick<false>(step.yFrom, step.y, view, frame, sp, borrowFrom <= 1)) return step.at + 8;
     if (step.right < 3) return step.at + 16;
-    if (!PushQuick<false>(step.zFrom, step.z, view, frame, sp)) return step.at + 16;
+    if (!PushQuick<false>(step.zFrom, step.z, view, frame, sp, borrowFrom <= 2)) return step.at + 16;
     return step.at + 24;
 }
 [[gnu::always_inline]] inline int32_t RunPushesStep(const LoopStep& step, const SlotView& view,
-                                                    VMFrame* frame, uint8_t*& sp) {
-    const int32_t after = PushesOf(step, view, frame, sp);
+                                                    VMFrame* frame, uint8_t*& sp,
+                                                    int32_t borrowFrom) {
+    const int32_t after = PushesOf(step, view, frame, sp, borrowFrom);
     StepRoom(frame, sp);
     return after;
+}
+// The first of a kStepPushBuiltin's pushes that may borrow its string (PushesOf), 3 for none:
+// the pushes that are the call's arguments (the last `argc`), when the built-in only reads its
+// arguments and the loop makes the call (the object model off: no exception leaves them on the
+// stack for others to release).
+[[gnu::always_inline]] inline int32_t BorrowFrom(const LoopStep& step, const SlotView& view) {
+    if (step.builtin == nullptr || step.builtin->readsOnly == 0 || !view.quickCalls) return 3;
+    const int32_t first = step.right - static_cast<int32_t>(step.argc);
+    return first > 0 ? first : 0;
+}
+// How many of the call's arguments, from the first (on top), were pushed borrowing.
+[[gnu::always_inline]] inline int32_t BorrowedArguments(const LoopStep& step, int32_t borrowFrom) {
+    return borrowFrom >= 3 ? 0 : step.right - borrowFrom;
+}
+// The strings among the pushes made before `after` (PushesOf's outcome) that borrowed theirs
+// take a reference of their own: the call is not the loop's (its handler releases them).
+[[gnu::noinline]] void OwnBorrowed(const LoopStep& step, int32_t borrowFrom, int32_t after,
+                                   uint8_t* sp) {
+    const int32_t made = after < 0 ? 0 : (after - step.at) / 8;
+    for (int32_t push = borrowFrom; push < made; ++push) {
+        RValue* value = reinterpret_cast<RValue*>(sp) + (made - 1 - push);
+        if (value->kind == VALUE_STRING && value->pRefString != nullptr)
+            ++value->pRefString->refCount;
+    }
 }
 // kStepElementPop with nothing pushed: X stored into the element of Y's index, when X is a
 // real, bool or int64, Y a real or bool and ElementForPlainStore gives the element: what the
@@ -2545,11 +2590,28 @@ LoopStep DecodeForLoop(const uint8_t* code, int32_t size, int32_t pc) {
     return step;
 }
 
+// The set.v.v cmp and bt|bf after a kStepPushBuiltin's call (its pc still at them), with the
+// result on top and the value beneath it reals or bools: what SetQuick and the branch make of
+// them, the branch counted as its handler counts it. Returns where the loop goes on (`pc`, the
+// set's position, with nothing done for other values or the branch that pumps the messages).
+[[gnu::always_inline]] inline int32_t CompareAfterCall(const LoopStep& step, int32_t pc,
+                                                       uint8_t*& sp) {
+    const RValue r = VM_Read<RValue>(sp);
+    const RValue l = VM_Read<RValue>(sp + sizeof(RValue));
+    if ((r.kind != VALUE_REAL && r.kind != VALUE_BOOL) ||
+        (l.kind != VALUE_REAL && l.kind != VALUE_BOOL) || !CountQuickBranch())
+        return pc;
+    const bool set = VM_CompareOutcome(step.compare, l.val - r.val);
+    sp += 2 * sizeof(RValue);
+    return set == (step.onTrue != 0) ? step.slot : step.need;
+}
+
 // What VM_CallBuiltinEntry does (it is this, out of line); the loop makes the calls of its
-// built-in steps with it in line.
+// built-in steps with it in line. `borrowed`: the first arguments (from the top) that hold
+// their strings without references of their own (PushesOf): they are not released.
 [[gnu::always_inline]] inline bool CallBuiltinEntryInline(BuiltinFunctionEntry* entry, int argc,
                                                           const uint8_t* popAt, VMFrame* frame,
-                                                          uint8_t*& sp) {
+                                                          uint8_t*& sp, int32_t borrowed = 0) {
     if (Profiler_Active || reinterpret_cast<uintptr_t>(sp) % alignof(RValue) != 0) return false;
     // A built-in that acts on instances, run for a script object: the call instruction
     // itself reports it.
@@ -2561,22 +2623,27 @@ LoopStep DecodeForLoop(const uint8_t* code, int32_t size, int32_t pc) {
     StackTrace_Head = &trace;
     entry->routine(result, frame->self, frame->other, argc, reinterpret_cast<RValue*>(sp));
     VM_CurrentFrame = frame;
+    auto* values = reinterpret_cast<RValue*>(sp);
     if (VM_ExceptionPending) {
         StackTrace_Pop(&trace);
         RValue_Release(result);
+        // The arguments stay on the stack, each with its reference.
+        for (int32_t i = 0; i < borrowed; ++i)
+            if (values[i].kind == VALUE_STRING && values[i].pRefString != nullptr)
+                ++values[i].pRefString->refCount;
     } else {
         // ReplaceArguments on the values in place: the arguments' slots are free stack from
         // here on but for the one the result takes (ReleaseArguments).
-        auto* values = reinterpret_cast<RValue*>(sp);
-        ReleaseArguments(values, argc);
+        ReleaseArguments(values + borrowed, argc - borrowed);
         RValue* slot = argc > 0 ? values + (argc - 1) : values - 1;
         *slot = result;
         sp = reinterpret_cast<uint8_t*>(slot);
         StackTrace_Pop(&trace);
-        // The popz.v of a real, bool or int64 result, as the run loop would make it.
+        // The popz.v of the result, as its handler makes it (one left unset is the handler's,
+        // with its report).
         if (popAt != nullptr && frame->codeBase + frame->pc == popAt &&
-            (result.kind == VALUE_REAL || result.kind == VALUE_BOOL ||
-             result.kind == VALUE_INT64)) {
+            result.kind != VALUE_UNSET) {
+            if (!IsPlainValueKind(result.kind)) RValue_Release(result);
             sp += sizeof(RValue);
             frame->pc += 4;
         }
@@ -2867,8 +2934,9 @@ struct LoopPlace {
 // quiet mode stops the code) and may change the slot arrays (a nested run, the global object
 // freed), but it does not set the frame's code, so while that and the revision are as they
 // were the code's steps stay the ones in hand, and the slot arrays the ones in view while
-// their revision is.
-[[gnu::always_inline]] inline void ReadFrameAfterBuiltin(const VMFrame* frame, uint32_t revision,
+// their revision is. True when they did (the step in hand is still the table's), false after
+// a ReadFrame.
+[[gnu::always_inline]] inline bool ReadFrameAfterBuiltin(const VMFrame* frame, uint32_t revision,
                                                          uint32_t slotRevision,
                                                          const uint8_t*& code, int32_t& size,
                                                          int32_t& pc, LoopStep*& steps,
@@ -2876,10 +2944,11 @@ struct LoopPlace {
     if (frame->codeBase != code || frame->codeSize != size || VM_CodeRevision != revision ||
         steps == nullptr || Variable_SlotRevision != slotRevision) [[unlikely]] {
         ReadFrame(frame, code, size, pc, steps, view);
-        return;
+        return false;
     }
     pc = frame->pc;
     view.quickCalls = QuickCallsNow();
+    return true;
 }
 
 // Runs the frame's instructions without the debugger's checks until its code ends, an
@@ -3092,22 +3161,35 @@ runSelf:
 runPushBuiltin:
     // The call that follows is made at once when the loop may make it (as the word switch
     // makes it), else it runs by itself next.
-    after = RunPushesStep(*step, view, frame, sp);
-    if (after == step->target && step->builtin != nullptr) {
-        frame->currentInstruction = after;
-        frame->pc = step->next;
-        const uint32_t revision = VM_CodeRevision;
-        const uint32_t slotRevision = Variable_SlotRevision;
-        if (CallBuiltinEntryInline(step->builtin, step->argc,
-                                   step->thenPop ? code + step->next : nullptr, frame, sp)) {
-            if (VM_ExceptionPending) {
-                if (VM_CatchFrame != frame) return sp;
-                sp = PushCaught(frame);
+    // A built-in that only reads its arguments gets those the step pushes from variables
+    // without references of their own (BorrowFrom).
+    {
+        const int32_t borrowFrom = BorrowFrom(*step, view);
+        after = RunPushesStep(*step, view, frame, sp, borrowFrom);
+        if (after == step->target && step->builtin != nullptr) {
+            frame->currentInstruction = after;
+            frame->pc = step->next;
+            const uint32_t revision = VM_CodeRevision;
+            const uint32_t slotRevision = Variable_SlotRevision;
+            if (CallBuiltinEntryInline(step->builtin, step->argc,
+                                       step->thenPop ? code + step->next : nullptr, frame, sp,
+                                       BorrowedArguments(*step, borrowFrom))) {
+                if (VM_ExceptionPending) {
+                    if (VM_CatchFrame != frame) return sp;
+                    sp = PushCaught(frame);
+                }
+                // The comparison and branch after the call, while the step is the one in hand
+                // and the loop stands after the call.
+                if (ReadFrameAfterBuiltin(frame, revision, slotRevision, code, size, pc, steps,
+                                          view) &&
+                    step->compare != 0 && pc == step->next)
+                    pc = CompareAfterCall(*step, pc, sp);
+                if (!WholeWordAt(pc, size)) goto done;
+                VM_GO_ON_CHECKED();
             }
-            ReadFrameAfterBuiltin(frame, revision, slotRevision, code, size, pc, steps, view);
-            if (!WholeWordAt(pc, size)) goto done;
-            VM_GO_ON_CHECKED();
         }
+        if (borrowFrom < 3) [[unlikely]]
+            OwnBorrowed(*step, borrowFrom, after, sp);
     }
     VM_STEPPED();
 
@@ -3234,13 +3316,19 @@ notStepped:
             if (!ConvQuick(word, sp) && !ConvToValueQuick(word, frame, sp)) break;
             pc += 4;
             VM_GO_ON();
-        case 0x9E: // popz
-            if (VM_Type1(word) != VM_TYPE_VARIABLE ||
-                !IsPlainValueKind(VM_Read<uint32_t>(sp + 12)))
-                break;
+        case 0x9E: { // popz of a value (an unset one is the handler's, with its report)
+            if (VM_Type1(word) != VM_TYPE_VARIABLE) break;
+            const uint32_t kind = VM_Read<uint32_t>(sp + 12);
+            if (kind == VALUE_UNSET) break;
+            if (!IsPlainValueKind(kind)) {
+                RValue value;
+                std::memcpy(static_cast<void*>(&value), sp, sizeof(RValue));
+                RValue_Release(value);
+            }
             sp += sizeof(RValue);
             pc += 4;
             VM_GO_ON();
+        }
         default:
             break;
         }
