@@ -885,9 +885,13 @@ SlotView ViewSlots(const VMFrame* frame) {
     }
     // (Inside a run the arguments are the run's or a call's, at a place of their own, whenever
     // there are any: VM_ExecCode and the calls set VM_ArgValues with the count.)
-    if (from <= view.lastArgumentFrom)
-        return static_cast<uint32_t>(index) < static_cast<uint32_t>(VM_ArgCount) ? &VM_ArgValues[index]
-                                                                             : nullptr;
+    if (from <= view.lastArgumentFrom) {
+        if (static_cast<uint32_t>(index) >= static_cast<uint32_t>(VM_ArgCount)) return nullptr;
+        // (A count above 0 comes with its values: this spares the callers' check for null.)
+        const RValue* argument = &VM_ArgValues[index];
+        if (argument == nullptr) __builtin_unreachable();
+        return argument;
+    }
     if (from == kFromSelfArgument) return nullptr;
     return PushSource(0xC3, index, nullptr);
 }
@@ -2435,10 +2439,10 @@ template <bool constant>
     std::memcpy(sp, &value, sizeof(RValue));
     // Without a store or a ret.v after it the value is a call's argument: the call's step looks
     // at the room itself (StepRoom when the loop does not make the call).
-    if (!mayStore) return step.next;
+    if (!mayStore) return StepPosition(step.next);
     if (sp - frame->stackBlock < VM_STACK_MARGIN) sp = VM_GrowStack(sp, frame);
-    if (step.slot >= 0) return step.next - 8;
-    return step.thenReturn && frame->callDepth > 0 ? kStepThenReturn : step.next;
+    if (step.slot >= 0) return StepPosition(step.next - 8);
+    return step.thenReturn && frame->callDepth > 0 ? kStepThenReturn : StepPosition(step.next);
 }
 
 // RunSumStep where X or Y holds an int (a local's or a global's), the other a real or an int:
@@ -2784,33 +2788,33 @@ struct LoopPlace {
     }
     uint8_t* const end = ExecBlockEnd(frame);
     uint8_t* at = sp - VM_CALL_RECORD_SIZE;
-    new (at) VMCallRecord{
-        .pc = pc + 8,
-        .argShift = argShift,
-        .argCount = VM_ArgCount,
-        .recordPosition = static_cast<int32_t>(end - frame->callRecord),
-        .self = frame->self,
-        .other = frame->other,
-        .argumentsObject = nullptr,
-        .codeBuffer = frame->codeBuffer,
-        .lineTable = frame->lineTable,
-        .source = frame->source,
-        .name = frame->name,
-        .spare12 = nullptr,
-        .tryRecord = nullptr,
-        .localsGiven = frame->localsGiven,
-        .entryStart = frame->entryStart,
-        .locals = frame->locals,
-        .argValuesPosition = static_cast<int32_t>(end - reinterpret_cast<uint8_t*>(VM_ArgValues)),
-        .spare18 = 0,
-    };
+    // The record VM_EnterCode builds, field by field: its two spare fields, which nothing
+    // reads, are left as the stack held them.
+    auto* const record = new (at) VMCallRecord;
+    record->pc = pc + 8;
+    record->argShift = argShift;
+    record->argCount = VM_ArgCount;
+    record->recordPosition = static_cast<int32_t>(end - frame->callRecord);
+    record->self = frame->self;
+    record->other = frame->other;
+    record->argumentsObject = nullptr;
+    record->codeBuffer = frame->codeBuffer;
+    record->lineTable = frame->lineTable;
+    record->source = frame->source;
+    record->name = frame->name;
+    record->tryRecord = nullptr;
+    record->localsGiven = frame->localsGiven;
+    record->entryStart = frame->entryStart;
+    record->locals = frame->locals;
+    record->argValuesPosition =
+        static_cast<int32_t>(end - reinterpret_cast<uint8_t*>(VM_ArgValues));
     VM_ArgValues = reinterpret_cast<RValue*>(sp);
     VM_ArgCount = argc;
 
     const int32_t entry = callee->codeWord;
     uint8_t* const data = bytes->data;
     const int32_t length = bytes->length;
-    frame->pc = entry;
+    // (The frame's pc is the loop's own until it sets it: see ReturnQuick.)
     frame->entryStart = entry;
     frame->codeBuffer = bytes;
     frame->codeBase = data;
@@ -2858,28 +2862,28 @@ struct LoopPlace {
 // stored whole, for the caller's next instruction reads it whole.
 [[gnu::always_inline]] inline uint8_t* ReturnQuick(VMFrame* frame, uint8_t* sp, int32_t pc,
                                                    const LoopPlace& place) {
-    frame->currentInstruction = pc;
+    // (The frame's pc and current instruction are the loop's own while it runs: it sets them
+    // before anything that reads them, a handler, a built-in or the end of its run.)
     if (sp + sizeof(RValue) != frame->callRecord) [[unlikely]]
         ReleaseHeldItems(frame, pc, frame->callRecord);
-    uint64_t low = VM_Read<uint64_t>(sp);
-    uint64_t high = VM_Read<uint64_t>(sp + 8);
-    // Kept apart in general registers (else the two loads may be merged into one again).
-    __asm__("" : "+r"(low), "+r"(high));
 
-    // Records lie on a value boundary, so the topmost is read in place.
+    // Records lie on a value boundary, so the topmost is read in place. (Each of its fields
+    // is read where it is used: nothing below writes the record, and fewer of them are kept
+    // across the frame's restoring.)
     const VMCallRecord& record = *reinterpret_cast<const VMCallRecord*>(frame->callRecord);
-    const int32_t argValuesPosition = record.argValuesPosition;
-    const int32_t argCount = record.argCount;
-    const int32_t argShift = record.argShift;
     uint8_t* const end = ExecBlockEnd(frame);
     --frame->callDepth;
     --VM_TotalDepth;
-    if (Profiler_Active) Profiler::End();
+    if (Profiler_Active) [[unlikely]] {
+        frame->currentInstruction = pc;
+        Profiler::End();
+    }
     VMBuffer* const bytes = record.codeBuffer;
+    int32_t resume = frame->pc;
     if (bytes != nullptr) [[likely]] {
         frame->self = record.self;
         frame->other = record.other;
-        frame->pc = record.pc;
+        resume = record.pc;
         frame->entryStart = record.entryStart;
         frame->codeBuffer = bytes;
         frame->lineTable = record.lineTable;
@@ -2893,21 +2897,26 @@ struct LoopPlace {
         frame->locals = record.locals;
         delete record.tryRecord;
     }
+    uint64_t low = VM_Read<uint64_t>(sp);
+    uint64_t high = VM_Read<uint64_t>(sp + 8);
+    // Kept apart in general registers (else the two loads may be merged into one again).
+    __asm__("" : "+r"(low), "+r"(high));
     RValue* calleeArgs = VM_ArgValues;
     int32_t calleeCount = VM_ArgCount;
     ReleaseArguments(calleeArgs, calleeCount);
-    VM_ArgValues = reinterpret_cast<RValue*>(end - argValuesPosition);
-    VM_ArgCount = argCount;
+    VM_ArgValues = reinterpret_cast<RValue*>(end - record.argValuesPosition);
+    VM_ArgCount = record.argCount;
     // (The callee may have left from inside a with-block, whose instance was self.)
     place.view.lastArgumentFrom = LastArgumentFrom(frame->self);
-    uint8_t* slot = reinterpret_cast<uint8_t*>(calleeArgs + calleeCount) + argShift - sizeof(RValue);
+    uint8_t* slot =
+        reinterpret_cast<uint8_t*>(calleeArgs + calleeCount) + record.argShift - sizeof(RValue);
     using Whole = uint64_t __attribute__((vector_size(16)));
     const Whole value = {low, high};
     std::memcpy(slot, &value, sizeof(value));
 
     place.code = frame->codeBase;
     place.size = frame->codeSize;
-    place.pc = frame->pc;
+    place.pc = resume;
     place.steps = bytes != nullptr ? TableOfBuffer(bytes, frame) : StepsFor(frame);
     // (The global slots in view are current: releasing the callee's locals and arguments
     // runs no code.)
