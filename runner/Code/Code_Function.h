@@ -27,6 +27,11 @@ struct BuiltinFunctionEntry {
     // BUILTIN_SELF_INSTANCE and BUILTIN_OTHER_INSTANCE: the routine acts on its self or other
     // as a game instance (set by Function_MarkInstanceBuiltins; 0 at registration).
     uint8_t instanceUse;
+    // 1: the routine only reads its arguments (it keeps no reference to one, changes none and
+    // runs no code), so the run loop may hand it a string read from a variable without a
+    // reference of the argument's own. 0 at registration; its group sets it for the routines
+    // that do so, and a routine put in its place by Function_Replace loses it.
+    uint8_t readsOnly;
 };
 
 enum : uint8_t { BUILTIN_SELF_INSTANCE = 1, BUILTIN_OTHER_INSTANCE = 2 };
