@@ -3,6 +3,7 @@
 // floor of every 240-high arena), with the heroine standing (or crouched) on that floor where
 // the attack is meant to land. Each must take her health in the steps where it strikes, and
 // in no other; the kinds that never reach the floor are listed apart, with why.
+#include "ArenaStrikeKinds.h"
 #include "FoeRoomGame.h"
 #include "ScriptRecorder.h"
 
@@ -19,7 +20,7 @@ namespace {
 const Var hspeed("hspeed"), parent("parent"), mask_index("mask_index"), buffed("buffed"),
     player_invul("player_invul"), radius("radius"), angle("angle"), spd("spd"),
     multiplier("multiplier"), d("d"), full("full"), launch_dir("launch_dir"), type("type"),
-    imageangle("imageangle"), dir("dir");
+    imageangle("imageangle"), dir("dir"), object_index("object_index");
 
 constexpr double kFloor = 224; // the top of the arena's floor, where her feet are
 
@@ -333,15 +334,7 @@ const Landing kLandings[] = {
          return wave;
      },
      200, true, 1, 20},
-    {"Rudodoz's meteor",
-     [](StrikePlaces& t) {
-         CInstance* meteor = t.Make(RudodozMeteorAttack, 100, 40);
-         const double d = point_direction(100, 40, 250, kFloor - 8).Real() * M_PI / 180;
-         StrikePlaces::x_vel(meteor) = 7 * std::cos(d);
-         StrikePlaces::y_vel(meteor) = -7 * std::sin(d);
-         return meteor;
-     },
-     250, false, 1, 40},
+    // (Rudodoz's meteor is played in its arena, loosed by its spawner.)
     // The mosquito's laser leaves its mouth, 50 under its position, at her standing height.
     {"the mosquito's quick laser",
      [](StrikePlaces& t) { return t.Make(oMosquitoQuickLaser, 160 + 8, 134 + 50); },
@@ -437,10 +430,8 @@ const Landing kLandings[] = {
          return bat;
      },
      200, false, 20, 80},
-    // Vuzor's rain falls from over the room's top on the spot she stood at; its leaves ring it;
+    // (Vuzor's rain is played in its arena: StrikesInTheArenasTest.cpp.) Its leaves ring it;
     // its ring bullets fly at her.
-    {"Vuzor's rain drop", [](StrikePlaces& t) { return t.Make(oChoirRain, 200 - 8, -16); }, 200,
-     true, 1, 20},
     {"Vuzor's leaf ring",
      [](StrikePlaces& t) { return t.Make(oChoirLeafShield, 320, 176); },
      320 + 50,
@@ -649,9 +640,51 @@ const KeptOff kKeptOff[] = {
     {oPrinceAttackUp, "no object of the game makes the upward stab (its box lies 607 to 663 "
                       "pixels over its position)"},
     {oKnightMoonlightSlash, "no object, script or room of the game makes the moonlight slash"},
-    {oArsonistProjectile, "the Arsonist's orb stops once she is within 50 pixels of it and bursts "
-                          "where it stopped, into a pillar about its own place (the pillar's row "
-                          "above), pulling him there"},
+};
+
+// The kinds of the foes' side (the enemy parent's descendants) that are no attack of theirs,
+// each with what it is: bodies, which her blows and arrows meet (the bodies table) and which
+// hurt by touch; and things that stand in the rooms.
+struct NoAttack {
+    int32_t object;
+    const char* what;
+};
+const char* const kBody = "a body her blows and arrows meet, hurting by touch";
+const char* const kThing = "a thing of the rooms that her blows meet (a bell, a chest, a prop, a "
+                           "lever, a test room's object)";
+const NoAttack kNoAttacks[] = {
+    {oBossMonkey, kBody}, {oBossDeva, kBody}, {oRodoriBoss, kBody}, {oArsonistBoss, kBody},
+    {oZidivuBoss, kBody}, {oMagBoss2, kBody}, {oSilkBoss, kBody}, {oKnightMiniboss, kBody},
+    {oMosquitoBoss, kBody}, {oRudodoz, kBody}, {oQueenBoss1, kBody}, {oQueenBoss2, kBody},
+    {oPPBody, kBody}, {oMonkey, kBody}, {oSkeletonEnemyPatrol, kBody}, {oSlugSpider, kBody},
+    {oImp, kBody}, {oBakman, kBody}, {oImpShield, kBody}, {oShadowAssassin, kBody},
+    {oHimehorn, kBody}, {oMimicEnemy, kBody}, {oLanternWander, kBody}, {oPurpleGirl, kBody},
+    {oEnemyDog, kBody}, {oMiniRuzoz, kBody}, {oStatueEnemy, kBody}, {oMamaLadybug, kBody},
+    {oTomato, kBody}, {oYellowMage, kBody}, {oCatPheasant, kBody}, {oPinaBakman, kBody},
+    {oFroreEnemy, kBody}, {oBakgirl, kBody}, {oMinibossEro, kBody}, {oPPPart1, kBody},
+    {oPPPart2, kBody}, {oPPPart3, kBody}, {oPPTail, kBody}, {oSpider, kBody}, {oBatHead, kBody},
+    {oRedGirl, kBody}, {oSkeletonEnemyGuard, kBody}, {oSkeletonEnemySniper, kBody},
+    {oSinBat, kBody}, {oPurpleGirl2, kBody}, {oPaintingEnemy, kBody}, {oSmallLady, kBody},
+    {oCursedLadybug, kBody}, {oPolenEnemy, kBody}, {oDamageSponge, kBody},
+    {oSilkFakeBoss, kBody}, {oSaveBell, kThing}, {oMazzelNPC, kThing}, {oBakBlock, kThing},
+    {oCageProp, kThing}, {oCagePropB, kThing}, {oCagePropFx, kThing},
+    {oExplosiveBarrel, kThing}, {oPinaEggProp, kThing}, {oStatuePieceProp, kThing},
+    {oZovizProp1, kThing}, {oZovizProp2, kThing}, {oZovizProp3, kThing}, {oZovizProp4, kThing},
+    {SmallChest1, kThing}, {SmallChest2, kThing}, {SmallChest3, kThing}, {SmallChest4, kThing},
+    {SmallChest5, kThing}, {SmallChest6, kThing}, {SmallChest7, kThing}, {SmallChest8, kThing},
+    {SmallChest9, kThing}, {SmallChest10, kThing}, {SmallChest11, kThing},
+    {SmallChest12, kThing}, {SmallChest13, kThing}, {SmallChest14, kThing},
+    {SmallChestDecoy, kThing}, {LeverParent, kThing}, {Lever1, kThing}, {Lever2, kThing},
+    {Lever3, kThing}, {Lever4, kThing}, {oLever5, kThing}, {oGiantBell, kThing},
+    {city_ambush1, kThing}, {oldRudodozTest, kThing}, {otestSoccerball, kThing},
+};
+// The damaging kinds that have no row yet, played neither here nor in their arenas.
+const int32_t kWithoutARowYet[] = {
+    oEnemyFire,        oWhiteStarAttack, oBlueStarAttack,     oRedStarAttack, oCatStaff,
+    oMovingSpikeBall,  oSpinningSpikePoleChild, oLanternCarrierAttack2, oMimicAttack,
+    oPinaBakAttack,    RedGirlAtk,       oEnemyWisp,          oCurseSkull,    DevaBomb,
+    oBigPress,         oQueenAttack2,    oQueenAttack3,       oQueenAttack4,  oQueenBullet,
+    oQueenBullet2,     oQueenDanmaku,    oQueen3BallAttack,   oKExplosion,
 };
 
 // Every kind kept off her is one of the foes' damaging kinds; the harmless one, made on her,
@@ -713,6 +746,39 @@ TEST_F(StrikePlaces, EachAttackTakesHerHealthWhereAndWhenItStrikes) {
         if (s.every) {
             EXPECT_EQ(struck.size(), static_cast<size_t>(s.last - s.first + 1));
         }
+    }
+}
+
+// Every kind of the foes' side the game has (the enemy parent's descendants) is an attack
+// with a row (made by a row here, played in its arena, or kept off her with the reason), or
+// no attack (a body or a thing, listed with what it is), or listed as still without a row: a
+// new kind fails here until it has its row.
+TEST_F(StrikePlaces, EveryDamagingKindOfTheFoesHasARow) {
+    std::set<int32_t> rowed(std::begin(kArenaStrikeKinds), std::end(kArenaStrikeKinds));
+    for (const KeptOff& k : kKeptOff)
+        rowed.insert(k.object);
+    for (const Landing& s : kLandings) {
+        StartOver();
+        Place(oPlayer, static_cast<int32_t>(s.herX), static_cast<int32_t>(kFloor));
+        for (const std::vector<double>& b : s.bosses)
+            Boss(static_cast<int32_t>(b[0]), b[1], b[2], b[3]);
+        ASSERT_TRUE(StartAt());
+        CInstance* attack = s.make(*this);
+        ASSERT_NE(attack, nullptr) << s.what;
+        rowed.insert(object_index(attack).Int());
+    }
+    std::set<int32_t> other;
+    for (const NoAttack& n : kNoAttacks)
+        other.insert(n.object);
+    for (int32_t k : kWithoutARowYet)
+        other.insert(k);
+    for (int32_t object = 0; object < static_cast<int32_t>(game.objects.size()); ++object) {
+        if (object_is_ancestor(object, oEnemy) != 1) continue;
+        const std::string& name = game.objects[static_cast<size_t>(object)].name;
+        EXPECT_TRUE(rowed.count(object) > 0 || other.count(object) > 0)
+            << name << " is a kind of the foes' side with no row and no place in the lists";
+        EXPECT_FALSE(rowed.count(object) > 0 && other.count(object) > 0)
+            << name << " has a row and is listed as no attack or without a row";
     }
 }
 

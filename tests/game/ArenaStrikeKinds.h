@@ -1,0 +1,11 @@
+// The damaging kinds whose rows of the strike table are played in the shipped arenas, with the
+// game's camera and controller (StrikesInTheArenasTest.cpp); the table of made attacks
+// (StrikePlacesTest.cpp) counts them among its rows.
+#pragma once
+
+#include "vtl.h"
+
+#include <cstdint>
+
+inline constexpr int32_t kArenaStrikeKinds[] = {oChoirRain, oArsonistProjectile, oMagArrow2,
+                                                RudodozMeteorAttack};
