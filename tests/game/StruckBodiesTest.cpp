@@ -3,18 +3,23 @@
 // game has it, and she stands on that floor in front of it. Her blow (her first stage's box,
 // 32 x 40 over her feet, in front of her), her standing arrow (let go 26 pixels over her feet)
 // and her crouched arrow (14 over them), each shot level at the body, must meet it as the row
-// says; a body an arrow passes over or under names the game's reason.
+// says; a body an arrow passes over or under names the game's reason. Where the game's code
+// fixes where a body stands about its position (the floor its attacks leave from, the point
+// its orbs circle), the body is put at that position over the floor and its box must stand
+// there: a body whose origin moved stands in the floor or over it.
 #include "FoeRoomGame.h"
 
+#include <cmath>
 #include <string>
 
 using namespace vtl;
 
 namespace {
 
-const Var mask_index("mask_index");
+const Var mask_index("mask_index"), radius("radius"), angle("angle"), moving("moving");
 
 constexpr double kFloor = 224;
+constexpr double kFree = -1000;
 // Her first blow's box (sLeafMask1: 32 x 40, its origin at its bottom left corner), and the
 // heights over her feet her arrows are let go at, standing and crouched.
 constexpr double kBlowWidth = 32, kBlowHeight = 40, kStandingShot = 26, kCrouchedShot = 14;
@@ -39,6 +44,11 @@ struct Body {
     double y;
     bool blow, standing, crouched;
     const char* why = "";
+    // How far under its position the game has its feet (kFree: not fixed by the game's code,
+    // it is stood on the floor by its box), and whether its box's middle is the point its
+    // orbs circle.
+    double feet = kFree;
+    bool orbsCircleItsMiddle = false;
 };
 
 constexpr double kStands = -1;
@@ -46,12 +56,15 @@ constexpr double kStands = -1;
 const Body kBodies[] = {
     // Bosses.
     {"the giant monkey", oBossMonkey, sBigPlantMask, kStands, true, true, true},
+    // (Her box's middle is where her ring's orbs circle, 8 under her position.)
     {"Deva", oBossDeva, sDevaIdle, kStands, true, false, true,
-     "she is 16 high: her orbs circle 8 under her position, the top of her body"},
-    {"Rodori", oRodoriBoss, sRodoriMask, kStands, true, true, true},
+     "she is 16 high: her orbs circle 8 under her position, the top of her body", kFree, true},
+    // (Its shock wave's landing is 112 over a position 16 over the floor, the middle of its body.)
+    {"Rodori", oRodoriBoss, sRodoriMask, kStands, true, true, true, "", 16},
     {"the Arsonist", oArsonistBoss, sArsonistMask, kStands, true, true, true},
-    {"Zidivu", oZidivuBoss, sZidivuMask, kStands, true, true, true},
-    {"Verazuva", oMagBoss2, sZidivuMask, kStands, true, true, true},
+    // (The smoke of their ground strikes leaves 24 under their position, from their floor.)
+    {"Zidivu", oZidivuBoss, sZidivuMask, kStands, true, true, true, "", 24},
+    {"Verazuva", oMagBoss2, sZidivuMask, kStands, true, true, true, "", 24},
     {"Silk, hovering 8 over her intro figure's place", oSilkBoss, sSilkMask, 176, true, true, false,
      "she hovers with her position 48 over the floor: the crouched arrow flies under"},
     {"the knight", oKnightMiniboss, sKnightMask, kStands, true, true, true},
@@ -106,8 +119,31 @@ TEST_F(StruckBodies, HerBlowAndArrowsMeetEachBodyWhereItStands) {
         Inert({b.object});
         ASSERT_TRUE(StartAt());
         CInstance* body = Of(b.object).at(0);
-        if (b.y < 0) y(body) = y(body).Real() + (kFloor - 1) - bbox_bottom(body).Real();
+        if (b.feet != kFree) {
+            y(body) = kFloor - b.feet;
+            EXPECT_DOUBLE_EQ(bbox_bottom(body).Real(), kFloor - 1)
+                << "its feet " << b.feet << " under its position, on the floor";
+        } else if (b.y < 0) {
+            y(body) = y(body).Real() + (kFloor - 1) - bbox_bottom(body).Real();
+        }
         ASSERT_LE(bbox_bottom(body).Real(), kFloor - 1) << "it stands in the floor";
+        if (b.orbsCircleItsMiddle) {
+            // One of its orbs, 36 out on its ring: the middle it circles, as the orb's step
+            // places it.
+            CInstance* orb = h.Find(instance_create(body, body, x(body), y(body), DevaOrb1).Int());
+            ASSERT_NE(orb, nullptr);
+            radius(orb) = 36;
+            angle(orb) = 0;
+            h.Step();
+            const double phase = angle(orb).Real() + moving(orb).Real();
+            const double cx = x(orb).Real() - 36 * std::cos(phase);
+            const double cy = y(orb).Real() - 36 * std::sin(phase);
+            EXPECT_NEAR((bbox_left(body).Real() + bbox_right(body).Real() + 1) / 2, cx, 0.5)
+                << "the middle of its box across, where its orbs circle";
+            EXPECT_NEAR((bbox_top(body).Real() + bbox_bottom(body).Real() + 1) / 2, cy, 0.5)
+                << "the middle of its box down, where its orbs circle";
+            instance_destroy(orb, orb);
+        }
         // She stands facing it on the floor, her blow's box reaching 16 into its box.
         const double left = bbox_left(body).Real();
         const double blowLeft = left + 16 - kBlowWidth;
