@@ -102,13 +102,14 @@ class Watch {
         begun.shakeX = Number(sys_screen_shake_x(global));
         begun.shakeY = Number(sys_screen_shake_y(global));
         begun.paused = Number(sys_paused(global)) != 0;
-        CInstance* her = First(oPlayer);
-        begun.her = her != nullptr;
-        begun.roll = First(oStaffRoll) != nullptr;
-        if (her) {
-            begun.px = Number(x(her));
-            begun.py = Number(y(her));
-            begun.face = Number(facing(her), 1);
+        // As the stage asks: whether a heroine and a staff roll exist (an instance destroyed
+        // earlier in the frame no longer does), and the first heroine's place.
+        begun.her = static_cast<bool>(instance_exists(main, main, oPlayer));
+        begun.roll = static_cast<bool>(instance_exists(main, main, oStaffRoll));
+        if (begun.her) {
+            begun.px = Number(x(oPlayer));
+            begun.py = Number(y(oPlayer));
+            begun.face = Number(facing(oPlayer), 1);
         }
     }
 

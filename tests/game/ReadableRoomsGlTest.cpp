@@ -413,8 +413,9 @@ const Arena kArenas[] = {
 // frames a fight is looked at for, and how long its bar is up before the picture.
 constexpr int kSceneFrames = 240, kFightFrames = 3000, kBarFrames = 120;
 // How much the ground must change the picture under her feet in an arena: the mosquito's
-// floor lies under the water of its arena, which lets the ground through paler.
-constexpr int kThroughWater = 32;
+// floor lies under the water of its arena, and her feet under the faint bar there, each of
+// which lets the ground through paler (some 24 to 29 there, 40 and more elsewhere).
+constexpr int kThroughWater = 20;
 // The alpha below which the bar and the name count as drawn faint.
 constexpr double kFaint = 0.5;
 
