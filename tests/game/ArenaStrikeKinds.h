@@ -7,5 +7,7 @@
 
 #include <cstdint>
 
-inline constexpr int32_t kArenaStrikeKinds[] = {oChoirRain, oArsonistProjectile, oMagArrow2,
-                                                RudodozMeteorAttack};
+inline constexpr int32_t kArenaStrikeKinds[] = {
+    oChoirRain,    oArsonistProjectile, oMagArrow2,   RudodozMeteorAttack, oKExplosion,
+    oQueenAttack3, oQueenAttack2,       oQueenDanmaku, oQueenBullet,       oQueenBullet2,
+    oQueen3BallAttack};

@@ -640,6 +640,7 @@ const KeptOff kKeptOff[] = {
     {oPrinceAttackUp, "no object of the game makes the upward stab (its box lies 607 to 663 "
                       "pixels over its position)"},
     {oKnightMoonlightSlash, "no object, script or room of the game makes the moonlight slash"},
+    {oQueenAttack4, "nothing in the game makes the triangle that circles the Queen's first form"},
 };
 
 // The kinds of the foes' side (the enemy parent's descendants) that are no attack of theirs,
@@ -680,11 +681,10 @@ const NoAttack kNoAttacks[] = {
 };
 // The damaging kinds that have no row yet, played neither here nor in their arenas.
 const int32_t kWithoutARowYet[] = {
-    oEnemyFire,        oWhiteStarAttack, oBlueStarAttack,     oRedStarAttack, oCatStaff,
-    oMovingSpikeBall,  oSpinningSpikePoleChild, oLanternCarrierAttack2, oMimicAttack,
-    oPinaBakAttack,    RedGirlAtk,       oEnemyWisp,          oCurseSkull,    DevaBomb,
-    oBigPress,         oQueenAttack2,    oQueenAttack3,       oQueenAttack4,  oQueenBullet,
-    oQueenBullet2,     oQueenDanmaku,    oQueen3BallAttack,   oKExplosion,
+    oEnemyFire,       oWhiteStarAttack,        oBlueStarAttack,        oRedStarAttack,
+    oCatStaff,        oMovingSpikeBall,        oSpinningSpikePoleChild, oLanternCarrierAttack2,
+    oMimicAttack,     oPinaBakAttack,          RedGirlAtk,             oEnemyWisp,
+    oCurseSkull,      DevaBomb,                oBigPress,
 };
 
 // Every kind kept off her is one of the foes' damaging kinds; the harmless one, made on her,
