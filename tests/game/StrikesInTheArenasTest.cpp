@@ -106,9 +106,20 @@ class StrikesInTheArenas : public FinalFightGame,
 
     // Enters the arena of fight `name` as the fights suite does and waits for the fight to be
     // under way: a boss of it there, no scene, no talk.
+    // The arena of `name` (a fight of the fights suite, "Queen" or "LastQueen"), the fight
+    // under way there for kSettle frames, as a player meets it (the camera settled on the
+    // fight as its rule places it).
     bool IntoTheArena(const std::string& name) {
-        if (name == "Queen" || name == "LastQueen") return IntoTheQueensFight(name == "LastQueen");
-        return IntoTheFight(name.c_str()) != nullptr;
+        const bool in = name == "Queen" || name == "LastQueen"
+                            ? IntoTheQueensFight(name == "LastQueen")
+                            : IntoTheFight(name.c_str()) != nullptr;
+        if (!in) return false;
+        for (int frame = 0; frame < kSettle; ++frame) {
+            Hold({});
+            h.Step();
+            KeepHerUp();
+        }
+        return Player() != nullptr;
     }
     const Fight* IntoTheFight(const char* name) {
         const Fight* f = nullptr;
@@ -209,7 +220,7 @@ class StrikesInTheArenas : public FinalFightGame,
     }
 
     std::string where;
-    static constexpr int kFramesToTheFight = 3000, kFramesToTheLastForm = 6000;
+    static constexpr int kFramesToTheFight = 3000, kFramesToTheLastForm = 6000, kSettle = 120;
 };
 
 // The Queen's slow triangle, made 16 under her at 2 pixels a step and slowing by 0.0195 a
