@@ -1,8 +1,11 @@
-// Where the foes' attacks strike: every damaging kind of every fight, and the ordinary foes'
-// attacks, made as their makers make them over an arena floor whose top is at y 224 (the
-// floor of every 240-high arena), with the heroine standing (or crouched) on that floor where
-// the attack is meant to land. Each must take her health in the steps where it strikes, and
-// in no other; the kinds that never reach the floor are listed apart, with why.
+// Where the foes' attacks strike: the hit boxes that ride on a boss's or foe's body, the
+// presses and the ordinary foes' attacks, made as their makers make them over a floor whose
+// top is at y 224 (the floor of every 240-high arena), with the heroine standing (or crouched)
+// on that floor where the attack is meant to land, its owner standing there without acting.
+// Each must take her health in the steps where it strikes, and in no other; the kinds that
+// never reach her are listed apart, with why. The attacks that fly free of their maker are
+// played in their arenas as the game ships them (StrikesInTheArenasTest.cpp); every kind of
+// the foes' side has its row in one table or the other, or is listed as no attack.
 #include "ArenaStrikeKinds.h"
 #include "FoeRoomGame.h"
 #include "ScriptRecorder.h"
@@ -116,44 +119,8 @@ struct Landing {
 };
 
 // Rodori stands at (160, 208): its position is the middle of its 32-high body, its feet on the
-// floor. Deva stands at (160, 208), her position at the top of her 16-high body.
+// floor.
 const Landing kLandings[] = {
-    // The bolt falls from 32 over the room's top, around her x, and strikes in its steps 50 to
-    // 54 only; she is met standing or crouched under it.
-    {"Rodori's bolt over her, standing",
-     [](StrikePlaces& t) { return t.Make(oRodoriThunder, 100, -32); },
-     100,
-     false,
-     50,
-     54,
-     true,
-     {{oRodoriBoss, 260, 208, 1}}},
-    {"Rodori's bolt beside her, crouched",
-     [](StrikePlaces& t) { return t.Make(oRodoriThunder, 110, -32); },
-     100,
-     true,
-     50,
-     54,
-     true,
-     {{oRodoriBoss, 260, 208, 1}}},
-    // The shock wave, made 112 over the boss where its leap lands, strikes from the start of its
-    // one animation pass over the landing and beside it.
-    {"Rodori's shock wave beside the landing",
-     [](StrikePlaces& t) { return t.Make(oRodoriAOE, 160, 208 - 112); },
-     200,
-     false,
-     1,
-     5,
-     false,
-     {{oRodoriBoss, 160, 208, 1}}},
-    {"Rodori's shock wave, crouched under it",
-     [](StrikePlaces& t) { return t.Make(oRodoriAOE, 160, 208 - 112); },
-     130,
-     true,
-     1,
-     5,
-     false,
-     {{oRodoriBoss, 160, 208, 1}}},
     // The ground slash, made at the boss when she is 16 to 112 pixels in front of it, cuts from
     // its first sound (frame 5 reached) to its second (frame 14).
     {"Rodori's ground slash in front of it",
@@ -192,47 +159,6 @@ const Landing kLandings[] = {
      25,
      false,
      {{oRodoriBoss, 160, 208, 1}}},
-    // A pillar is made 20 left of and 48 over each block's point (Deva's position) and stands on
-    // the floor beside the block for its one animation pass.
-    {"Deva's pillar beside its block",
-     [](StrikePlaces& t) { return t.Make(energypillar_fx, 160 + 32 - 20, 208 - 48); }, 200, false,
-     1, 5},
-    {"Deva's pillar, crouched",
-     [](StrikePlaces& t) { return t.Make(energypillar_fx, 160 - 32 - 20, 208 - 48); }, 116, true, 1,
-     5},
-    // The blocks rise from her position beside her, 4 pixels a step, harmful while they rise.
-    {"Deva's stone block beside her",
-     [](StrikePlaces& t) {
-         CInstance* block = t.Make(oDevaBakBlock, 160 + 16, 208);
-         StrikePlaces::y_vel(block) = -4;
-         return block;
-     },
-     180, true, 1, 2},
-    // The orbs of her ring circle 8 under her position at 12 to 48 pixels.
-    {"Deva's orb ring about her",
-     [](StrikePlaces& t) {
-         CInstance* orb = t.Make(DevaOrb1, 160, 208);
-         radius(orb) = 36;
-         angle(orb) = 0;
-         return orb;
-     },
-     196,
-     false,
-     1,
-     150,
-     false,
-     {{oBossDeva, 160, 208, 1}}},
-    // Her aimed shot flies at her feet at 2 pixels a step, brakes once she is near and bursts
-    // into three blasts about where it stopped.
-    {"Deva's aimed shot and its blasts",
-     [](StrikePlaces& t) {
-         CInstance* shot = t.Make(DevaAtk1, 160, 208);
-         angle(shot) = point_direction(160, 208, 240, kFloor);
-         motion_set(shot, shot, angle(shot), 2);
-         spd(shot) = 2;
-         return shot;
-     },
-     240, false, 30, 85},
     // A press hung under the top drops straight on her once she is under its right side, at 4
     // pixels a step, and rests on the floor where she stands.
     {"a press hung over her",
@@ -281,15 +207,6 @@ const Landing kLandings[] = {
      100,
      false,
      {{oDuvaBoss, 300, kFloor, -1}}},
-    // Its bombs, thrown from 48 in front of it and 80 up, fall and burst.
-    {"Duva's poison bomb",
-     [](StrikePlaces& t) {
-         CInstance* bomb = t.Make(oPoisonBomb, 300 - 48, kFloor - 80);
-         StrikePlaces::x_vel(bomb) = -6;
-         StrikePlaces::y_vel(bomb) = 10;
-         return bomb;
-     },
-     300 - 70, false, 1, 60},
     // The giant monkey's blow and the monkey's, riding on them in front.
     {"the giant monkey's blow",
      [](StrikePlaces& t) { return t.OnOwner(oBossMonkeyAttack, oBossMonkey); },
@@ -307,8 +224,7 @@ const Landing kLandings[] = {
      45,
      false,
      {{oMonkey, 160, kFloor, 1}}},
-    // The knight's sword cut in front of him (his body 96 high about his position), and his
-    // flying swords, made at y 240 under her and rising, then flying at her.
+    // The knight's sword cut in front of him (his body 96 high about his position).
     {"the knight's cut",
      [](StrikePlaces& t) { return t.OnOwner(oKnightAttack, oKnightMiniboss); },
      160 + 40,
@@ -317,41 +233,6 @@ const Landing kLandings[] = {
      75,
      false,
      {{oKnightMiniboss, 160, kFloor - 48, 1}}},
-    {"the knight's flying sword",
-     [](StrikePlaces& t) { return t.Make(oKnightAttack2, 160 + 32, 240); }, 250, false, 1, 200},
-    // Rudodoz's orbs drift in from beyond the view, halt and then shoot at her.
-    {"Rudodoz's sideways orb",
-     [](StrikePlaces& t) {
-         CInstance* orb = t.Make(RudodozSidewaysOrb, -64, 40 + 32);
-         StrikePlaces::x_vel(orb) = 0.85;
-         return orb;
-     },
-     250, false, 470, 520},
-    {"Rudodoz's sine wave rising through her",
-     [](StrikePlaces& t) {
-         CInstance* wave = t.Make(RudodozSinAttack, 200, kFloor + 16);
-         multiplier(wave) = 1;
-         return wave;
-     },
-     200, true, 1, 20},
-    // (Rudodoz's meteor is played in its arena, loosed by its spawner.)
-    // The mosquito's laser leaves its mouth, 50 under its position, at her standing height.
-    {"the mosquito's quick laser",
-     [](StrikePlaces& t) { return t.Make(oMosquitoQuickLaser, 160 + 8, 134 + 50); },
-     250,
-     false,
-     1,
-     90,
-     false,
-     {{oMosquitoBoss, 160, 134, 1}}},
-    {"the mosquito's long laser",
-     [](StrikePlaces& t) { return t.Make(oMosquitoLongLaser, 160 + 8, 134 + 50); },
-     250,
-     false,
-     1,
-     240,
-     false,
-     {{oMosquitoBoss, 160, 134, 1}}},
     {"the mosquito's bite",
      [](StrikePlaces& t) { return t.OnOwner(oRuzozAttack, oMosquitoBoss); },
      160 + 40,
@@ -401,8 +282,7 @@ const Landing kLandings[] = {
      25,
      false,
      {{oMagBoss2, 200, kFloor - 16, 1}}},
-    // The Arsonist's lash strikes in its frames 10 to 12 in front of him; his balls and
-    // pillars fall and burn where he throws them.
+    // The Arsonist's lash strikes in its frames 10 to 12 in front of him.
     {"the Arsonist's lash",
      [](StrikePlaces& t) { return t.OnOwner(oArsonistWhipAttack, oArsonistBoss); },
      160 - 40,
@@ -411,116 +291,6 @@ const Landing kLandings[] = {
      70,
      false,
      {{oArsonistBoss, 160, kFloor, 1}}},
-    // (It hangs 208 pixels down from the room's top: she passes under it crouched.)
-    {"the Arsonist's fire pillar", [](StrikePlaces& t) { return t.Make(oArsonistPillar, 200, 0); },
-     200, false, 1, 100},
-    // Silk's shot flies at 16 over her; her bats stream at her from their spawner.
-    {"Silk's shot",
-     [](StrikePlaces& t) { return t.Aimed(oSilkAttack, 120, kFloor - 16, 200, kFloor - 16, 1.5); },
-     200,
-     true,
-     40,
-     70,
-     false,
-     {{oSilkBoss, 120, kFloor - 16, 1}}},
-    {"Silk's bat",
-     [](StrikePlaces& t) {
-         CInstance* bat = t.Aimed(oSilkAttack2, 120, 40, 200, kFloor - 16, 3);
-         d(bat) = point_direction(120, 40, 200, kFloor - 16);
-         return bat;
-     },
-     200, false, 20, 80},
-    // (Vuzor's rain is played in its arena: StrikesInTheArenasTest.cpp.) Its leaves ring it;
-    // its ring bullets fly at her.
-    {"Vuzor's leaf ring",
-     [](StrikePlaces& t) { return t.Make(oChoirLeafShield, 320, 176); },
-     320 + 50,
-     false,
-     1,
-     300,
-     false,
-     {{oChoirBoss, 320, 176, 1}},
-     0},
-    {"Vuzor's ring bullet",
-     [](StrikePlaces& t) { return t.Aimed(oChoirDanmaku2, 320, 176, 250, kFloor - 8, 2); },
-     250,
-     true,
-     20,
-     60,
-     false,
-     {{oChoirBoss, 320, 176, 1}}},
-    {"Vuzor's homing shot",
-     [](StrikePlaces& t) { return t.Make(oChoirHoming, 250, 96); },
-     250,
-     false,
-     60,
-     85,
-     false,
-     {{oChoirBoss, 320, 176, 1}}},
-    {"Vuzor's ball, thrown up and then at her",
-     [](StrikePlaces& t) {
-         CInstance* ball = t.Make(oChoirBall1, 320, 176);
-         launch_dir(ball) = 2;
-         return ball;
-     },
-     250,
-     false,
-     100,
-     200,
-     false,
-     {{oChoirBoss, 320, 176, 1}}},
-    {"Vuzor's spiral bullet",
-     [](StrikePlaces& t) {
-         CInstance* bullet = t.Make(oChoirDanmaku, 320, 176);
-         type(bullet) = 1;
-         return bullet;
-     },
-     240,
-     false,
-     60,
-     250,
-     false,
-     {{oChoirBoss, 320, 176, 1}}},
-    // The Arsonist's fire balls spray from 32 over his feet and bounce about.
-    {"the Arsonist's fire ball",
-     [](StrikePlaces& t) {
-         CInstance* ball = t.Make(oArsonistBall, 180, kFloor - 32);
-         StrikePlaces::x_vel(ball) = 0.5;
-         StrikePlaces::y_vel(ball) = -1.5;
-         return ball;
-     },
-     190, true, 1, 180},
-    // Ero's wisps leave his raised hand, 55 over his position, and home on her.
-    {"Ero's wisp", [](StrikePlaces& t) { return t.Make(oEroWisp, 160, kFloor - 64 - 55); }, 220,
-     false, 1, 450},
-    // Verazuva's arrows fall from her at 16 over her feet.
-    {"Verazuva's falling arrow",
-     [](StrikePlaces& t) {
-         CInstance* arrow = t.Make(oMagArrow, 200, 60);
-         StrikePlaces::y_vel(arrow) = 14;
-         imageangle(arrow) = 270;
-         return arrow;
-     },
-     200, true, 1, 20},
-    // The Queen's aimed triangle, thrown at her from 16 under the Queen (it comes to rest on the
-    // floor where she stands); her mega bomb, made
-    // 38 under her second form (at y 112), reaches down to the floor.
-    {"the Queen's aimed triangle",
-     [](StrikePlaces& t) {
-         CInstance* shot = t.Aimed(oQueenAttack1, 320, 112 + 16, 250, kFloor - 8, 4);
-         angle(shot) = point_direction(320, 112 + 16, 250, kFloor - 8);
-         spd(shot) = 4;
-         return shot;
-     },
-     250,
-     false,
-     10,
-     160,
-     false,
-     {},
-     0},
-    {"the Queen's mega bomb", [](StrikePlaces& t) { return t.Make(oQueenMegaBomb, 320, 112 + 38); },
-     300, false, 1, 400},
     // The ordinary foes' blows ride on them in front; their shots fly at her.
     {"a skeleton's slash",
      [](StrikePlaces& t) { return t.OnOwner(oSkeletonAttack, oSkeletonEnemyPatrol); },
@@ -654,37 +424,114 @@ const char* const kBody = "a body her blows and arrows meet, hurting by touch";
 const char* const kThing = "a thing of the rooms that her blows meet (a bell, a chest, a prop, a "
                            "lever, a test room's object)";
 const NoAttack kNoAttacks[] = {
-    {oBossMonkey, kBody}, {oBossDeva, kBody}, {oRodoriBoss, kBody}, {oArsonistBoss, kBody},
-    {oZidivuBoss, kBody}, {oMagBoss2, kBody}, {oSilkBoss, kBody}, {oKnightMiniboss, kBody},
-    {oMosquitoBoss, kBody}, {oRudodoz, kBody}, {oQueenBoss1, kBody}, {oQueenBoss2, kBody},
-    {oPPBody, kBody}, {oMonkey, kBody}, {oSkeletonEnemyPatrol, kBody}, {oSlugSpider, kBody},
-    {oImp, kBody}, {oBakman, kBody}, {oImpShield, kBody}, {oShadowAssassin, kBody},
-    {oHimehorn, kBody}, {oMimicEnemy, kBody}, {oLanternWander, kBody}, {oPurpleGirl, kBody},
-    {oEnemyDog, kBody}, {oMiniRuzoz, kBody}, {oStatueEnemy, kBody}, {oMamaLadybug, kBody},
-    {oTomato, kBody}, {oYellowMage, kBody}, {oCatPheasant, kBody}, {oPinaBakman, kBody},
-    {oFroreEnemy, kBody}, {oBakgirl, kBody}, {oMinibossEro, kBody}, {oPPPart1, kBody},
-    {oPPPart2, kBody}, {oPPPart3, kBody}, {oPPTail, kBody}, {oSpider, kBody}, {oBatHead, kBody},
-    {oRedGirl, kBody}, {oSkeletonEnemyGuard, kBody}, {oSkeletonEnemySniper, kBody},
-    {oSinBat, kBody}, {oPurpleGirl2, kBody}, {oPaintingEnemy, kBody}, {oSmallLady, kBody},
-    {oCursedLadybug, kBody}, {oPolenEnemy, kBody}, {oDamageSponge, kBody},
-    {oSilkFakeBoss, kBody}, {oSaveBell, kThing}, {oMazzelNPC, kThing}, {oBakBlock, kThing},
-    {oCageProp, kThing}, {oCagePropB, kThing}, {oCagePropFx, kThing},
-    {oExplosiveBarrel, kThing}, {oPinaEggProp, kThing}, {oStatuePieceProp, kThing},
-    {oZovizProp1, kThing}, {oZovizProp2, kThing}, {oZovizProp3, kThing}, {oZovizProp4, kThing},
-    {SmallChest1, kThing}, {SmallChest2, kThing}, {SmallChest3, kThing}, {SmallChest4, kThing},
-    {SmallChest5, kThing}, {SmallChest6, kThing}, {SmallChest7, kThing}, {SmallChest8, kThing},
-    {SmallChest9, kThing}, {SmallChest10, kThing}, {SmallChest11, kThing},
-    {SmallChest12, kThing}, {SmallChest13, kThing}, {SmallChest14, kThing},
-    {SmallChestDecoy, kThing}, {LeverParent, kThing}, {Lever1, kThing}, {Lever2, kThing},
-    {Lever3, kThing}, {Lever4, kThing}, {oLever5, kThing}, {oGiantBell, kThing},
-    {city_ambush1, kThing}, {oldRudodozTest, kThing}, {otestSoccerball, kThing},
+    {oBossMonkey, kBody},
+    {oBossDeva, kBody},
+    {oRodoriBoss, kBody},
+    {oArsonistBoss, kBody},
+    {oZidivuBoss, kBody},
+    {oMagBoss2, kBody},
+    {oSilkBoss, kBody},
+    {oKnightMiniboss, kBody},
+    {oMosquitoBoss, kBody},
+    {oRudodoz, kBody},
+    {oQueenBoss1, kBody},
+    {oQueenBoss2, kBody},
+    {oPPBody, kBody},
+    {oMonkey, kBody},
+    {oSkeletonEnemyPatrol, kBody},
+    {oSlugSpider, kBody},
+    {oImp, kBody},
+    {oBakman, kBody},
+    {oImpShield, kBody},
+    {oShadowAssassin, kBody},
+    {oHimehorn, kBody},
+    {oMimicEnemy, kBody},
+    {oLanternWander, kBody},
+    {oPurpleGirl, kBody},
+    {oEnemyDog, kBody},
+    {oMiniRuzoz, kBody},
+    {oStatueEnemy, kBody},
+    {oMamaLadybug, kBody},
+    {oTomato, kBody},
+    {oYellowMage, kBody},
+    {oCatPheasant, kBody},
+    {oPinaBakman, kBody},
+    {oFroreEnemy, kBody},
+    {oBakgirl, kBody},
+    {oMinibossEro, kBody},
+    {oPPPart1, kBody},
+    {oPPPart2, kBody},
+    {oPPPart3, kBody},
+    {oPPTail, kBody},
+    {oSpider, kBody},
+    {oBatHead, kBody},
+    {oRedGirl, kBody},
+    {oSkeletonEnemyGuard, kBody},
+    {oSkeletonEnemySniper, kBody},
+    {oSinBat, kBody},
+    {oPurpleGirl2, kBody},
+    {oPaintingEnemy, kBody},
+    {oSmallLady, kBody},
+    {oCursedLadybug, kBody},
+    {oPolenEnemy, kBody},
+    {oDamageSponge, kBody},
+    {oSilkFakeBoss, kBody},
+    {oSaveBell, kThing},
+    {oMazzelNPC, kThing},
+    {oBakBlock, kThing},
+    {oCageProp, kThing},
+    {oCagePropB, kThing},
+    {oCagePropFx, kThing},
+    {oExplosiveBarrel, kThing},
+    {oPinaEggProp, kThing},
+    {oStatuePieceProp, kThing},
+    {oZovizProp1, kThing},
+    {oZovizProp2, kThing},
+    {oZovizProp3, kThing},
+    {oZovizProp4, kThing},
+    {SmallChest1, kThing},
+    {SmallChest2, kThing},
+    {SmallChest3, kThing},
+    {SmallChest4, kThing},
+    {SmallChest5, kThing},
+    {SmallChest6, kThing},
+    {SmallChest7, kThing},
+    {SmallChest8, kThing},
+    {SmallChest9, kThing},
+    {SmallChest10, kThing},
+    {SmallChest11, kThing},
+    {SmallChest12, kThing},
+    {SmallChest13, kThing},
+    {SmallChest14, kThing},
+    {SmallChestDecoy, kThing},
+    {LeverParent, kThing},
+    {Lever1, kThing},
+    {Lever2, kThing},
+    {Lever3, kThing},
+    {Lever4, kThing},
+    {oLever5, kThing},
+    {oGiantBell, kThing},
+    {city_ambush1, kThing},
+    {oldRudodozTest, kThing},
+    {otestSoccerball, kThing},
 };
 // The damaging kinds that have no row yet, played neither here nor in their arenas.
 const int32_t kWithoutARowYet[] = {
-    oEnemyFire,       oWhiteStarAttack,        oBlueStarAttack,        oRedStarAttack,
-    oCatStaff,        oMovingSpikeBall,        oSpinningSpikePoleChild, oLanternCarrierAttack2,
-    oMimicAttack,     oPinaBakAttack,          RedGirlAtk,             oEnemyWisp,
-    oCurseSkull,      DevaBomb,                oBigPress,
+    oEnemyFire,
+    oWhiteStarAttack,
+    oBlueStarAttack,
+    oRedStarAttack,
+    oCatStaff,
+    oMovingSpikeBall,
+    oSpinningSpikePoleChild,
+    oLanternCarrierAttack2,
+    oMimicAttack,
+    oPinaBakAttack,
+    RedGirlAtk,
+    oEnemyWisp,
+    oCurseSkull,
+    DevaBomb,
+    oBigPress,
 };
 
 // Every kind kept off her is one of the foes' damaging kinds; the harmless one, made on her,

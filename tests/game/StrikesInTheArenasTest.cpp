@@ -5,8 +5,10 @@
 // row, the attack made as its maker makes it (where the maker puts it: over the room's top, at
 // the boss, at the view's corner), with the heroine held standing or crouched on her floor
 // where it is meant to land. The row's attack (or what it turns into: what it makes, as the
-// game's instance_create reports its maker) must call the game's hit routine on her in the
-// steps where it strikes; the boss fights on meanwhile, and its other attacks are not counted.
+// game's instance_create reports its maker) must hurt her (the hit routine going on to take
+// her health, her health refilled and her unhurt time cleared every step) in the steps where
+// it strikes; the boss fights on meanwhile, and whatever else touches her (the boss, its other
+// attacks) is turned away, its damage set to nothing as it touches her.
 #include "ArenaStrikeKinds.h"
 #include "BossFights.h"
 #include "BuiltinRecorder.h"
@@ -31,15 +33,24 @@ const Var x_vel_of("x_vel"), y_vel_of("y_vel"), imageangle("imageangle"),
     target_angle("target_angle"), hspeed("hspeed"), object_index("object_index"),
     view_xview("view_xview"), view_yview("view_yview"), player_hp_of("player_hp"),
     player_maxhp_of("player_maxhp"), player_invul_of("player_invul"), facing_of("facing"),
-    type_of("type"), angle_of("angle"), spd_of("spd"), hv_of("hv"), hp_of("hp"),
-    phase_of("phase"), pattern_of("pattern"), ignores_of("can_ignore_dmg"), scene_of("cutscene");
+    type_of("type"), angle_of("angle"), spd_of("spd"), hv_of("hv"), hp_of("hp"), phase_of("phase"),
+    pattern_of("pattern"), ignores_of("can_ignore_dmg"), scene_of("cutscene"), radius_of("radius"),
+    multiplier_of("multiplier"), d_of("d"), launch_dir_of("launch_dir"), harm_of("dmg");
+
+// The side a boss faces (1 or -1).
+double Facing(CInstance* b) {
+    return facing_of(b).Real() < 0 ? -1 : 1;
+}
 
 class StrikesInTheArenas;
+
+// In a row's `turnsInto`: whatever its attack makes (its blasts, its bursts).
+constexpr int32_t kAny = -1;
 
 // One row: the fight whose arena it is played in, the boss the maker is (or the first boss
 // there), where she stands (given the boss and the view's corner), standing or crouched, the
 // attack made (given her x), and the kinds it turns into that strike for it; it must strike in
-// some of the steps `first` .. `last` after it was made, and in no other of `last` + 30.
+// some of the steps `first` .. `last` after it was made, and in no other of `last` + `after`.
 struct ArenaRow {
     const char* what;
     int32_t kind; // the kind of the foes' side the row is for
@@ -54,6 +65,11 @@ struct ArenaRow {
     int first, last;
     // Whether the attack made counts itself (else only what it turns into).
     bool itself = true;
+    // Whether it strikes in every step from `first` to `last`.
+    bool every = false;
+    // Steps watched after `last` in which it must not strike (0: it stays on her, striking
+    // on, past the watch).
+    int after = 30;
 };
 
 class StrikesInTheArenas : public FinalFightGame,
@@ -66,6 +82,13 @@ class StrikesInTheArenas : public FinalFightGame,
     }
 
     CInstance* Her() const { return Player(); }
+    double Feet() const { return y(Player()).Real(); }
+    // Makes `object` at (x, y) flying at `speed` toward (tx, ty).
+    CInstance* Aimed(int32_t object, double px, double py, double tx, double ty, double speed) {
+        CInstance* shot = Make(object, px, py);
+        motion_set(shot, shot, point_direction(px, py, tx, ty), speed);
+        return shot;
+    }
 
   protected:
     // The Queen's room as the final fight's suite comes to it (a new game, the castle's save
@@ -95,8 +118,7 @@ class StrikesInTheArenas : public FinalFightGame,
                 hp_of(first[0]) >= 12)
                 hp_of(first[0]) = 11;
             const std::vector<CInstance*> second = h.Instances(oQueenBoss2);
-            if (!second.empty() && ignores_of(second[0]) == 0 && scene_of(global) == 0)
-                return true;
+            if (!second.empty() && ignores_of(second[0]) == 0 && scene_of(global) == 0) return true;
             Frame(key_confirm(global).Int());
             KeepHerUp();
         }
@@ -167,8 +189,10 @@ class StrikesInTheArenas : public FinalFightGame,
         CInstance* boss = bosses[0];
         const double vx = view_xview(main)[0].Real(), vy = view_yview(main)[0].Real();
         const double herX = r.herX(boss, vx, y(Player()).Real());
-        Stand(herX, y(Player()).Real() - 48);
+        Stand(herX, y(Player()).Real() - 4);
         const double feet = y(Player()).Real();
+        // (Watched from the making on: what its create makes is of its line too.)
+        WatchBuiltins({"instance_create"});
         CInstance* attack = r.make(*this, boss, herX, vx, vy);
         if (!attack) {
             ADD_FAILURE() << "nothing made";
@@ -188,18 +212,24 @@ class StrikesInTheArenas : public FinalFightGame,
                 if (calls[read].name == "instance_create" && line.count(calls[read].self) > 0)
                     line.insert(calls[read].result);
         };
-        WatchBuiltins({"instance_create"});
+        follow();
         int step = 0;
+        // What else touches her (the boss, its own attacks) is turned away: its damage
+        // is set to nothing as it touches her, before the hit routine reads it.
         HookScript(vtl_Script_playerHit, [&](CInstance* self) {
+            follow();
+            if (line.count(id(self).Real()) == 0) harm_of(self) = 0;
+        });
+        HookScript(vtl_Script_playerHurt, [&](CInstance* self) {
             follow();
             const double who = id(self).Real();
             const int32_t kind = object_index(self).Int();
-            if ((who == made && r.itself) ||
-                (who != made && line.count(who) > 0 &&
-                 std::count(r.turnsInto.begin(), r.turnsInto.end(), kind) > 0))
+            const bool turnedInto = std::count(r.turnsInto.begin(), r.turnsInto.end(), kind) > 0 ||
+                                    std::count(r.turnsInto.begin(), r.turnsInto.end(), kAny) > 0;
+            if ((who == made && r.itself) || (who != made && line.count(who) > 0 && turnedInto))
                 struck.insert(step);
         });
-        for (step = 1; step <= r.last + 30; ++step) {
+        for (step = 1; step <= r.last + r.after; ++step) {
             CInstance* p = Player();
             if (!p) break;
             x(p) = herX;
@@ -212,6 +242,7 @@ class StrikesInTheArenas : public FinalFightGame,
             h.Step();
             follow();
         }
+        RemoveScriptHook(vtl_Script_playerHurt);
         RemoveScriptHook(vtl_Script_playerHit);
         WatchBuiltins({});
         BuiltinCalls().clear();
@@ -247,54 +278,88 @@ CInstance* Triangle(StrikesInTheArenas& t, CInstance* queen, double herX, const 
 const ArenaRow kRows[] = {
     // The choir's rain: each drop is made 16 over the room's top about the spot she stood at
     // and falls on her there, the view at the room's top as the camera keeps it.
-    {"the choir's rain drop, standing", oChoirRain, "Choir", oChoirBoss,
-     [](CInstance*, double vx, double) { return vx + 120; }, false,
+    {"the choir's rain drop, standing",
+     oChoirRain,
+     "Choir",
+     oChoirBoss,
+     [](CInstance*, double vx, double) { return vx + 120; },
+     false,
      [](StrikesInTheArenas& t, CInstance*, double herX, double, double) {
          return t.Make(oChoirRain, herX, -16);
      },
-     {}, 1, 30},
-    {"the choir's rain drop, crouched", oChoirRain, "Choir", oChoirBoss,
-     [](CInstance*, double vx, double) { return vx + 200; }, true,
+     {},
+     1,
+     30},
+    {"the choir's rain drop, crouched",
+     oChoirRain,
+     "Choir",
+     oChoirBoss,
+     [](CInstance*, double vx, double) { return vx + 200; },
+     true,
      [](StrikesInTheArenas& t, CInstance*, double herX, double, double) {
          return t.Make(oChoirRain, herX, -16);
      },
-     {}, 1, 30},
+     {},
+     1,
+     30},
     // The Arsonist's orb, thrown from 16 over his feet away from his facing at 3 pixels a
     // step, brakes to a hover once she is within 50 pixels of it and bursts into its pillar
     // where it hovers: she stands where it comes to hover, 24 pixels out from him.
-    {"the Arsonist's orb", oArsonistProjectile, "Arsonist", oArsonistBoss,
-     [](CInstance* b, double, double) { return x(b).Real() - 24 * facing_of(b).Real(); }, false,
+    {"the Arsonist's orb",
+     oArsonistProjectile,
+     "Arsonist",
+     oArsonistBoss,
+     [](CInstance* b, double, double) { return x(b).Real() - 24 * facing_of(b).Real(); },
+     false,
      [](StrikesInTheArenas& t, CInstance* b, double, double, double) {
          CInstance* orb = t.Make(oArsonistProjectile, x(b).Real(), y(b).Real() - 16);
          hspeed(orb) = -3 * facing_of(b).Real();
          return orb;
      },
-     {oArsonistPillar}, 1, 300},
+     {oArsonistPillar},
+     1,
+     300},
     // Verazuva's fast arrow, shot down from where she is at 14 pixels a step, on her under it.
-    {"Verazuva's fast arrow", oMagArrow2, "ZidivuAndVerazuva", oMagBoss,
-     [](CInstance* b, double, double) { return x(b).Real(); }, false,
+    {"Verazuva's fast arrow",
+     oMagArrow2,
+     "ZidivuAndVerazuva",
+     oMagBoss,
+     [](CInstance* b, double, double) { return x(b).Real(); },
+     false,
      [](StrikesInTheArenas& t, CInstance* b, double, double, double) {
          CInstance* arrow = t.Make(oMagArrow2, x(b).Real(), y(b).Real());
          y_vel_of(arrow) = 14;
          imageangle(arrow) = 170;
          return arrow;
      },
-     {}, 1, 60},
+     {},
+     1,
+     60},
     // A meteor's spawner, made at 128 and 68 from the view's corner as Rudodoz's pattern makes
     // it, looses its meteor straight down a second later, on her under it.
-    {"Rudodoz's meteor, loosed by its spawner", RudodozMeteorAttack, "SecondRudodoz", oRudodoz,
-     [](CInstance*, double vx, double) { return vx + 128; }, false,
+    {"Rudodoz's meteor, loosed by its spawner",
+     RudodozMeteorAttack,
+     "SecondRudodoz",
+     oRudodoz,
+     [](CInstance*, double vx, double) { return vx + 128; },
+     false,
      [](StrikesInTheArenas& t, CInstance*, double, double vx, double vy) {
          CInstance* spawner = t.Make(RudodozMeteorBoss, vx + 128, vy + 68);
          target_angle(spawner) = 270;
          return spawner;
      },
-     {RudodozMeteorAttack}, 60, 120},
+     {RudodozMeteorAttack},
+     60,
+     120},
     // The spawners of Zidivu's second ground strike, made 16 ahead of her and 16 under her
     // position (8 over her floor), launched up and drifting forward 0.9 a step, leave an
     // explosion every third step along their arc: she stands just ahead of the strike.
-    {"the explosions of Zidivu's ground strike", oKExplosion, "ZidivuAndVerazuva", oZidivuBoss,
-     [](CInstance* b, double, double) { return x(b).Real() - 24 * facing_of(b).Real(); }, false,
+    {"the explosions of Zidivu's ground strike",
+     oKExplosion,
+     "ZidivuAndVerazuva",
+     oZidivuBoss,
+     [](CInstance* b, double, double) { return x(b).Real() - 24 * facing_of(b).Real(); },
+     false,
      [](StrikesInTheArenas& t, CInstance* b, double, double, double) {
          const double feet = y(t.Her()).Real();
          CInstance* spawner =
@@ -302,12 +367,19 @@ const ArenaRow kRows[] = {
          hspeed(spawner) = -0.9 * facing_of(b).Real();
          return spawner;
      },
-     {oKExplosion}, 1, 125, false},
+     {oKExplosion},
+     1,
+     125,
+     false},
     // The Queen's slow triangle, made 16 under her and sent toward her at 2 pixels a step,
     // slowing to a rest some 100 pixels on: she stands on its way, and it strikes on as it
     // rests on her until it has split and faded.
-    {"the Queen's slow triangle", oQueenAttack3, "Queen", oQueenBoss1,
-     [](CInstance* b, double, double) { return x(b).Real() - 40; }, false,
+    {"the Queen's slow triangle",
+     oQueenAttack3,
+     "Queen",
+     oQueenBoss1,
+     [](CInstance* b, double, double) { return x(b).Real() - 40; },
+     false,
      [](StrikesInTheArenas& t, CInstance* b, double herX, double, double) {
          const double feet = y(t.Her()).Real();
          CInstance* triangle = t.Make(oQueenAttack3, x(b).Real(), y(b).Real() + 16);
@@ -317,26 +389,46 @@ const ArenaRow kRows[] = {
          type_of(triangle) = "nondanmaku";
          return triangle;
      },
-     {}, 1, 140},
+     {},
+     1,
+     140},
     // The same triangle in its splitting mode, sent to come to rest 16 over her feet, splits
     // at 120 steps into three that stay where they were made, spinning, until they fade.
-    {"the three a slow triangle splits into", oQueenAttack2, "Queen", oQueenBoss1,
-     [](CInstance* b, double vx, double feet) { return RestAside(b, vx, feet); }, false,
+    {"the three a slow triangle splits into",
+     oQueenAttack2,
+     "Queen",
+     oQueenBoss1,
+     [](CInstance* b, double vx, double feet) { return RestAside(b, vx, feet); },
+     false,
      [](StrikesInTheArenas& t, CInstance* b, double herX, double, double) {
          return Triangle(t, b, herX, "nondanmaku");
      },
-     {oQueenAttack2}, 120, 220, false},
+     {oQueenAttack2},
+     120,
+     220,
+     false},
     // In its spraying mode it sprays bullets every fifth step from 121 where it rests, up to
     // its fading at 500; the last of them reach her a little later.
-    {"the bullets a slow triangle sprays", oQueenDanmaku, "Queen", oQueenBoss1,
-     [](CInstance* b, double vx, double feet) { return RestAside(b, vx, feet); }, false,
+    {"the bullets a slow triangle sprays",
+     oQueenDanmaku,
+     "Queen",
+     oQueenBoss1,
+     [](CInstance* b, double vx, double feet) { return RestAside(b, vx, feet); },
+     false,
      [](StrikesInTheArenas& t, CInstance* b, double herX, double, double) {
          return Triangle(t, b, herX, "danmaku");
      },
-     {oQueenDanmaku}, 121, 700, false},
+     {oQueenDanmaku},
+     121,
+     700,
+     false},
     // Her last form's bullets, made at her and sent at 16 over the heroine's feet.
-    {"the last form's bullet", oQueenBullet, "LastQueen", oQueenBoss2,
-     [](CInstance* b, double, double) { return x(b).Real() - 60; }, false,
+    {"the last form's bullet",
+     oQueenBullet,
+     "LastQueen",
+     oQueenBoss2,
+     [](CInstance* b, double, double) { return x(b).Real() - 60; },
+     false,
      [](StrikesInTheArenas& t, CInstance* b, double herX, double, double) {
          const double feet = y(t.Her()).Real();
          CInstance* bullet = t.Make(oQueenBullet, x(b).Real(), y(b).Real());
@@ -345,9 +437,15 @@ const ArenaRow kRows[] = {
          move_towards_point(bullet, bullet, herX, feet - 16, 5);
          return bullet;
      },
-     {}, 1, 60},
-    {"the last form's fast bullet, crouched", oQueenBullet2, "LastQueen", oQueenBoss2,
-     [](CInstance* b, double, double) { return x(b).Real() + 60; }, true,
+     {},
+     1,
+     60},
+    {"the last form's fast bullet, crouched",
+     oQueenBullet2,
+     "LastQueen",
+     oQueenBoss2,
+     [](CInstance* b, double, double) { return x(b).Real() + 60; },
+     true,
      [](StrikesInTheArenas& t, CInstance* b, double herX, double, double) {
          const double feet = y(t.Her()).Real();
          CInstance* bullet = t.Make(oQueenBullet2, x(b).Real(), y(b).Real());
@@ -356,20 +454,433 @@ const ArenaRow kRows[] = {
          move_towards_point(bullet, bullet, herX, feet - 16, 7);
          return bullet;
      },
-     {oKExplosion}, 1, 60},
+     {oKExplosion},
+     1,
+     60},
     // Her last form's balls, made 88 under her and 8 to a side, thrown up and drifting out,
     // burst where they come down.
-    {"the last form's ball", oQueen3BallAttack, "LastQueen", oQueenBoss2,
-     [](CInstance* b, double, double) { return x(b).Real() - 8; }, false,
+    {"the last form's ball",
+     oQueen3BallAttack,
+     "LastQueen",
+     oQueenBoss2,
+     [](CInstance* b, double, double) { return x(b).Real() - 8; },
+     false,
      [](StrikesInTheArenas& t, CInstance* b, double, double, double) {
          CInstance* ball = t.Make(oQueen3BallAttack, x(b).Real() - 8, y(b).Real() + 88);
          hv_of(ball) = -2;
          return ball;
      },
-     {}, 1, 300},
+     {},
+     1,
+     300},
+    // Rodori's bolt falls from 32 over the room's top about her x and strikes in its steps 50
+    // to 54 only, standing or crouched under it.
+    {"Rodori's bolt over her, standing",
+     oRodoriThunder,
+     "Rodori",
+     oRodoriBoss,
+     [](CInstance*, double vx, double) { return vx + 100; },
+     false,
+     [](StrikesInTheArenas& t, CInstance*, double herX, double, double) {
+         return t.Make(oRodoriThunder, herX, -32);
+     },
+     {},
+     50,
+     54,
+     true,
+     true},
+    {"Rodori's bolt beside her, crouched",
+     oRodoriThunder,
+     "Rodori",
+     oRodoriBoss,
+     [](CInstance*, double vx, double) { return vx + 200; },
+     true,
+     [](StrikesInTheArenas& t, CInstance*, double herX, double, double) {
+         return t.Make(oRodoriThunder, herX + 10, -32);
+     },
+     {},
+     50,
+     54,
+     true,
+     true},
+    // Its shock wave, made 112 over the place its leap lands (its position 16 over the floor
+    // there), strikes from the start of its one pass over the landing and beside it.
+    {"Rodori's shock wave beside the landing",
+     oRodoriAOE,
+     "Rodori",
+     oRodoriBoss,
+     [](CInstance*, double vx, double) { return vx + 200; },
+     false,
+     [](StrikesInTheArenas& t, CInstance*, double herX, double, double) {
+         return t.Make(oRodoriAOE, herX - 40, t.Feet() - 16 - 112);
+     },
+     {},
+     1,
+     5},
+    {"Rodori's shock wave, crouched under it",
+     oRodoriAOE,
+     "Rodori",
+     oRodoriBoss,
+     [](CInstance*, double vx, double) { return vx + 130; },
+     true,
+     [](StrikesInTheArenas& t, CInstance*, double herX, double, double) {
+         return t.Make(oRodoriAOE, herX + 30, t.Feet() - 16 - 112);
+     },
+     {},
+     1,
+     5},
+    // Deva's pillar, made 20 left of and 48 over a block's point (her position, 16 over her
+    // floor, 32 to her side), stands on the floor beside the block for its one pass.
+    {"Deva's pillar beside its block",
+     energypillar_fx,
+     "Deva",
+     oBossDeva,
+     [](CInstance* b, double, double) { return x(b).Real() + 40; },
+     false,
+     [](StrikesInTheArenas& t, CInstance* b, double, double, double) {
+         return t.Make(energypillar_fx, x(b).Real() + 32 - 20, t.Feet() - 16 - 48);
+     },
+     {},
+     1,
+     5},
+    {"Deva's pillar, crouched",
+     energypillar_fx,
+     "Deva",
+     oBossDeva,
+     [](CInstance* b, double, double) { return x(b).Real() - 44; },
+     true,
+     [](StrikesInTheArenas& t, CInstance* b, double, double, double) {
+         return t.Make(energypillar_fx, x(b).Real() - 32 - 20, t.Feet() - 16 - 48);
+     },
+     {},
+     1,
+     5},
+    // Her stone blocks rise from her floor beside her, 4 pixels a step, harmful while they
+    // rise.
+    {"Deva's stone block beside her, crouched",
+     oDevaBakBlock,
+     "Deva",
+     oBossDeva,
+     [](CInstance* b, double, double) { return x(b).Real() + 20; },
+     true,
+     [](StrikesInTheArenas& t, CInstance* b, double, double, double) {
+         CInstance* block = t.Make(oDevaBakBlock, x(b).Real() + 16, t.Feet() - 16);
+         y_vel_of(block) = -4;
+         return block;
+     },
+     {},
+     1,
+     8},
+    // The orbs of her ring circle 8 under her position at 12 to 48 pixels.
+    {"Deva's orb ring about her",
+     DevaOrb1,
+     "Deva",
+     oBossDeva,
+     [](CInstance* b, double, double) { return x(b).Real() + 36; },
+     false,
+     [](StrikesInTheArenas& t, CInstance* b, double, double, double) {
+         CInstance* orb = t.Make(DevaOrb1, x(b).Real(), y(b).Real());
+         radius_of(orb) = 36;
+         angle_of(orb) = 0;
+         return orb;
+     },
+     {},
+     1,
+     150},
+    // Her aimed shot flies at her feet at 2 pixels a step, brakes once she is near and bursts
+    // into three blasts about where it stopped.
+    {"Deva's aimed shot and its blasts",
+     DevaAtk1,
+     "Deva",
+     oBossDeva,
+     [](CInstance* b, double, double) { return x(b).Real() + 80; },
+     false,
+     [](StrikesInTheArenas& t, CInstance* b, double herX, double, double) {
+         CInstance* shot = t.Make(DevaAtk1, x(b).Real(), y(b).Real());
+         angle_of(shot) = point_direction(x(b).Real(), y(b).Real(), herX, t.Feet());
+         motion_set(shot, shot, angle_of(shot), 2);
+         spd_of(shot) = 2;
+         return shot;
+     },
+     {kAny},
+     30,
+     85},
+    // Duva's bombs, thrown from 48 in front of her figure and 80 over her floor, fall and
+    // burst.
+    {"Duva's poison bomb",
+     oPoisonBomb,
+     "Duva",
+     oDuvaBoss,
+     [](CInstance* b, double, double) { return x(b).Real() + 70 * Facing(b); },
+     false,
+     [](StrikesInTheArenas& t, CInstance* b, double, double, double) {
+         CInstance* bomb = t.Make(oPoisonBomb, x(b).Real() + 48 * Facing(b), t.Feet() - 80);
+         x_vel_of(bomb) = 6 * Facing(b);
+         y_vel_of(bomb) = 10;
+         return bomb;
+     },
+     {kAny},
+     1,
+     60},
+    // The knight's flying swords rise from under the view and then fly at her.
+    {"the knight's flying sword",
+     oKnightAttack2,
+     "KnightMiniboss",
+     oKnightMiniboss,
+     [](CInstance* b, double, double) { return x(b).Real() + 90; },
+     false,
+     [](StrikesInTheArenas& t, CInstance* b, double, double, double vy) {
+         return t.Make(oKnightAttack2, x(b).Real() + 32, vy + 240);
+     },
+     {},
+     1,
+     200},
+    // Rudodoz's orbs drift in from beyond the view, halt and then shoot at her.
+    {"Rudodoz's sideways orb",
+     RudodozSidewaysOrb,
+     "SecondRudodoz",
+     oRudodoz,
+     [](CInstance*, double vx, double) { return vx + 250; },
+     false,
+     [](StrikesInTheArenas& t, CInstance*, double, double vx, double vy) {
+         CInstance* orb = t.Make(RudodozSidewaysOrb, vx - 64, vy + 72);
+         x_vel_of(orb) = 0.85;
+         return orb;
+     },
+     {kAny},
+     470,
+     520},
+    {"Rudodoz's sine wave rising through her, crouched",
+     RudodozSinAttack,
+     "SecondRudodoz",
+     oRudodoz,
+     [](CInstance*, double vx, double) { return vx + 200; },
+     true,
+     [](StrikesInTheArenas& t, CInstance*, double herX, double, double) {
+         CInstance* wave = t.Make(RudodozSinAttack, herX, t.Feet() + 16);
+         multiplier_of(wave) = 1;
+         return wave;
+     },
+     {},
+     1,
+     20},
+    // The mosquito's lasers leave its mouth, 50 under its position, and sweep along.
+    {"the mosquito's quick laser",
+     oMosquitoQuickLaser,
+     "Mosquito",
+     oMosquitoBoss,
+     [](CInstance* b, double, double) { return x(b).Real() + 90; },
+     false,
+     [](StrikesInTheArenas& t, CInstance* b, double, double, double) {
+         return t.Make(oMosquitoQuickLaser, x(b).Real() + 8, y(b).Real() + 50);
+     },
+     {},
+     1,
+     90},
+    {"the mosquito's long laser",
+     oMosquitoLongLaser,
+     "Mosquito",
+     oMosquitoBoss,
+     [](CInstance* b, double, double) { return x(b).Real() + 90; },
+     false,
+     [](StrikesInTheArenas& t, CInstance* b, double, double, double) {
+         return t.Make(oMosquitoLongLaser, x(b).Real() + 8, y(b).Real() + 50);
+     },
+     {},
+     1,
+     240},
+    // The Arsonist's fire pillar hangs 208 pixels down from the room's top over her; his fire
+    // balls spray from 32 over his feet and bounce about.
+    {"the Arsonist's fire pillar",
+     oArsonistPillar,
+     "Arsonist",
+     oArsonistBoss,
+     [](CInstance*, double vx, double) { return vx + 200; },
+     false,
+     [](StrikesInTheArenas& t, CInstance*, double herX, double, double) {
+         return t.Make(oArsonistPillar, herX, 0);
+     },
+     {},
+     1,
+     100},
+    {"the Arsonist's fire ball",
+     oArsonistBall,
+     "Arsonist",
+     oArsonistBoss,
+     [](CInstance* b, double, double) { return x(b).Real() + 24; },
+     false,
+     [](StrikesInTheArenas& t, CInstance* b, double, double, double) {
+         CInstance* ball = t.Make(oArsonistBall, x(b).Real() + 20, t.Feet() - 32);
+         x_vel_of(ball) = 0.5;
+         y_vel_of(ball) = -1.5;
+         return ball;
+     },
+     {},
+     1,
+     180},
+    // Silk's shot flies from her at the heroine; her bats stream at her from over the floor.
+    {"Silk's shot",
+     oSilkAttack,
+     "Silk",
+     oSilkBoss,
+     [](CInstance* b, double, double) { return x(b).Real() + 80; },
+     false,
+     [](StrikesInTheArenas& t, CInstance* b, double herX, double, double) {
+         return t.Aimed(oSilkAttack, x(b).Real(), y(b).Real(), herX, t.Feet() - 16, 1.5);
+     },
+     {},
+     1,
+     120},
+    {"Silk's bat",
+     oSilkAttack2,
+     "Silk",
+     oSilkBoss,
+     [](CInstance* b, double, double) { return x(b).Real() + 80; },
+     false,
+     [](StrikesInTheArenas& t, CInstance* b, double herX, double, double vy) {
+         CInstance* bat = t.Aimed(oSilkAttack2, x(b).Real(), vy + 40, herX, t.Feet() - 16, 3);
+         d_of(bat) = point_direction(x(b).Real(), vy + 40, herX, t.Feet() - 16);
+         return bat;
+     },
+     {},
+     1,
+     80},
+    // Vuzor's leaves ring it; its ring bullets, homing shots, balls and spiral fly at her.
+    // (The first leaf makes the rest of the ring; the leaves circle Vuzor 54 across and 48 up
+    // and down about 16 under it, and meet her beside it.)
+    {"Vuzor's leaf ring",
+     oChoirLeafShield,
+     "Choir",
+     oChoirBoss,
+     [](CInstance* b, double, double) { return x(b).Real() + 50; },
+     false,
+     [](StrikesInTheArenas& t, CInstance* b, double, double, double) {
+         return t.Make(oChoirLeafShield, x(b).Real(), y(b).Real());
+     },
+     {oChoirLeafShield},
+     1,
+     450,
+     true,
+     false,
+     0},
+    {"Vuzor's ring bullet, crouched",
+     oChoirDanmaku2,
+     "Choir",
+     oChoirBoss,
+     [](CInstance* b, double, double) { return x(b).Real() - 70; },
+     true,
+     [](StrikesInTheArenas& t, CInstance* b, double herX, double, double) {
+         return t.Aimed(oChoirDanmaku2, x(b).Real(), y(b).Real(), herX, t.Feet() - 8, 2);
+     },
+     {},
+     1,
+     80},
+    {"Vuzor's homing shot",
+     oChoirHoming,
+     "Choir",
+     oChoirBoss,
+     [](CInstance* b, double, double) { return x(b).Real() - 70; },
+     false,
+     [](StrikesInTheArenas& t, CInstance*, double herX, double, double vy) {
+         return t.Make(oChoirHoming, herX, vy + 96);
+     },
+     {},
+     1,
+     120},
+    {"Vuzor's ball, thrown up and then at her",
+     oChoirBall1,
+     "Choir",
+     oChoirBoss,
+     [](CInstance* b, double, double) { return x(b).Real() - 70; },
+     false,
+     [](StrikesInTheArenas& t, CInstance* b, double, double, double) {
+         CInstance* ball = t.Make(oChoirBall1, x(b).Real(), y(b).Real());
+         launch_dir_of(ball) = 2;
+         return ball;
+     },
+     {},
+     1,
+     250},
+    {"Vuzor's spiral bullet",
+     oChoirDanmaku,
+     "Choir",
+     oChoirBoss,
+     [](CInstance* b, double, double) { return x(b).Real() - 80; },
+     false,
+     [](StrikesInTheArenas& t, CInstance* b, double, double, double) {
+         CInstance* bullet = t.Make(oChoirDanmaku, x(b).Real(), y(b).Real());
+         type_of(bullet) = 1;
+         return bullet;
+     },
+     {},
+     1,
+     300},
+    // Ero's wisps leave his raised hand, 55 over his position, and home on her.
+    {"Ero's wisp",
+     oEroWisp,
+     "Ero",
+     oMinibossEro,
+     [](CInstance* b, double, double) { return x(b).Real() + 60; },
+     false,
+     [](StrikesInTheArenas& t, CInstance* b, double, double, double) {
+         return t.Make(oEroWisp, x(b).Real(), y(b).Real() - 55);
+     },
+     {},
+     1,
+     450},
+    // Verazuva's arrows, shot down from where she is in the air at 7 pixels a step.
+    {"Verazuva's falling arrow",
+     oMagArrow,
+     "ZidivuAndVerazuva",
+     oMagBoss,
+     [](CInstance* b, double, double) { return x(b).Real(); },
+     false,
+     [](StrikesInTheArenas& t, CInstance* b, double, double, double) {
+         CInstance* arrow = t.Make(oMagArrow, x(b).Real(), y(b).Real());
+         y_vel_of(arrow) = 7;
+         imageangle(arrow) = 170;
+         return arrow;
+     },
+     {},
+     1,
+     60},
+    // The Queen's aimed triangle, thrown at her feet from 16 under the Queen at 4 pixels a step,
+    // comes to rest on the floor where she stands; her last form's mega bomb, made 38 under
+    // her, reaches down to the floor.
+    {"the Queen's aimed triangle",
+     oQueenAttack1,
+     "Queen",
+     oQueenBoss1,
+     [](CInstance* b, double vx, double) {
+         return x(b).Real() > vx + 160 ? x(b).Real() - 70 : x(b).Real() + 70;
+     },
+     false,
+     [](StrikesInTheArenas& t, CInstance* b, double herX, double, double) {
+         CInstance* shot = t.Make(oQueenAttack1, x(b).Real(), y(b).Real() + 16);
+         angle_of(shot) = point_direction(x(b).Real(), y(b).Real(), herX, t.Feet());
+         spd_of(shot) = 4;
+         motion_set(shot, shot, angle_of(shot), 4);
+         return shot;
+     },
+     {},
+     1,
+     200},
+    {"the last form's mega bomb",
+     oQueenMegaBomb,
+     "LastQueen",
+     oQueenBoss2,
+     [](CInstance* b, double, double) { return x(b).Real() + 20; },
+     false,
+     [](StrikesInTheArenas& t, CInstance* b, double, double, double) {
+         return t.Make(oQueenMegaBomb, x(b).Real(), y(b).Real() + 38);
+     },
+     {kAny},
+     1,
+     400},
 };
 
-// Every kind the table of made attacks leaves to this suite has a row here.
+// Every kind the table of made attacks leaves to this suite has a row here, and every row's
+// kind is one of them.
 TEST(StrikesInTheArenasKinds, EveryKindLeftToTheArenasHasARowThere) {
     for (int32_t kind : kArenaStrikeKinds) {
         bool found = false;
@@ -377,9 +888,13 @@ TEST(StrikesInTheArenasKinds, EveryKindLeftToTheArenasHasARowThere) {
             found = found || r.kind == kind;
         EXPECT_TRUE(found) << "kind " << kind;
     }
+    for (const ArenaRow& r : kRows)
+        EXPECT_EQ(std::count(std::begin(kArenaStrikeKinds), std::end(kArenaStrikeKinds), r.kind), 1)
+            << r.what;
 }
 
-class StrikesInTheArena : public StrikesInTheArenas, public testing::WithParamInterface<const char*> {};
+class StrikesInTheArena : public StrikesInTheArenas,
+                          public testing::WithParamInterface<const char*> {};
 
 TEST_P(StrikesInTheArena, EachAttackMeetsHerWhereAndWhenItStrikes) {
     const char* fight = GetParam();
@@ -396,6 +911,9 @@ TEST_P(StrikesInTheArena, EachAttackMeetsHerWhereAndWhenItStrikes) {
             << "struck in steps " << *struck.begin() << " to " << *struck.rbegin();
         EXPECT_LE(*struck.rbegin(), r.last)
             << "struck in steps " << *struck.begin() << " to " << *struck.rbegin();
+        if (r.every) {
+            EXPECT_EQ(struck.size(), static_cast<size_t>(r.last - r.first + 1));
+        }
     }
 }
 
@@ -404,8 +922,9 @@ std::string ArenaName(const testing::TestParamInfo<const char*>& info) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Arenas, StrikesInTheArena,
-                         testing::Values("Choir", "Arsonist", "ZidivuAndVerazuva", "SecondRudodoz",
-                                         "Queen", "LastQueen"),
+                         testing::Values("Duva", "Deva", "KnightMiniboss", "SecondRudodoz",
+                                         "Mosquito", "Rodori", "Ero", "Choir", "Arsonist",
+                                         "ZidivuAndVerazuva", "Silk", "Queen", "LastQueen"),
                          ArenaName);
 
 } // namespace
