@@ -17,4 +17,5 @@ inline constexpr int32_t kArenaStrikeKinds[] = {
     oArsonistBall,    oSilkAttack,         oSilkAttack2,       oChoirLeafShield,
     oChoirDanmaku2,   oChoirHoming,        oChoirBall1,        oChoirDanmaku,
     oEroWisp,         oMagArrow,           oQueenAttack1,      oQueenMegaBomb,
+    DevaBomb,
 };

@@ -23,7 +23,8 @@ namespace {
 const Var hspeed("hspeed"), parent("parent"), mask_index("mask_index"), buffed("buffed"),
     player_invul("player_invul"), radius("radius"), angle("angle"), spd("spd"),
     multiplier("multiplier"), d("d"), full("full"), launch_dir("launch_dir"), type("type"),
-    imageangle("imageangle"), dir("dir"), object_index("object_index");
+    imageangle("imageangle"), dir("dir"), object_index("object_index"), orbit_angle("orbit_angle"),
+    my_type("my_type"), harm("dmg"), spd1("spd1"), spd2("spd2");
 
 constexpr double kFloor = 224; // the top of the arena's floor, where her feet are
 
@@ -39,6 +40,7 @@ class StrikePlaces : public FoeRoomGame {
                   });
     }
     CInstance* BossOf(int32_t object) const { return Of(object).at(0); }
+    CInstance* FirstOf(int32_t object) const { return Of(object).at(0); }
     // Makes an instance of `object` at (x, y) now, its create run, as a pattern would.
     CInstance* Make(int32_t object, double px, double py) {
         const Value made = instance_create(strike, strike, px, py, object);
@@ -91,7 +93,10 @@ class StrikePlaces : public FoeRoomGame {
                RudodozMeteorFx2,
                RudodozMeteorFx3,
                oEnemyCurse,
-               oFxDarkExplosion});
+               oFxDarkExplosion,
+               oYellowMage,
+               oCatPheasant,
+               oMimicEnemy});
         // The palettes the shots draw through, as the controller's start-up adds them.
         PlacePalettes("oStrikePalettes", {assassin_palettes, arrow_palettes, purplegirl_palettes});
         room.width = 640;
@@ -397,6 +402,133 @@ const Landing kLandings[] = {
      false,
      {},
      0},
+    // A big press hangs where it is placed (not moved to its middle) and drops on her once
+    // she comes under it, and rests where it struck.
+    {"a big press hung over her",
+     [](StrikePlaces& t) { return t.Make(oBigPress, 160, 16); },
+     160,
+     false,
+     30,
+     120,
+     false,
+     {},
+     0},
+    // The lantern carrier's second slash rides on him in front, as the first does.
+    {"the lantern carrier's second slash",
+     [](StrikePlaces& t) { return t.OnOwner(oLanternCarrierAttack2, oLanternWander); },
+     160 + 40,
+     true,
+     1,
+     50,
+     false,
+     {{oLanternWander, 160, kFloor - 64, 1}}},
+    // The yellow mage's stars start 8 ahead of its hands and 8 under its position: the white
+    // one aims at 16 over her feet once and flies on at 2 pixels a step.
+    {"the yellow mage's white star",
+     [](StrikePlaces& t) {
+         CInstance* star = t.Make(oWhiteStarAttack, 160 + 8, kFloor - 24 + 8);
+         parent(star) = StrikePlaces::id(t.BossOf(oYellowMage));
+         return star;
+     },
+     240,
+     false,
+     20,
+     60,
+     false,
+     {{oYellowMage, 160, kFloor - 24, 1}}},
+    // A blue star circles the mage 54 across and 50 up and down about its position (here
+    // from the ring's right end, beside her), then shoots off the way the mage faces.
+    {"the yellow mage's blue star circling it",
+     [](StrikePlaces& t) {
+         CInstance* star = t.Make(oBlueStarAttack, 160 + 8, kFloor - 24 + 8);
+         parent(star) = StrikePlaces::id(t.BossOf(oYellowMage));
+         orbit_angle(star) = 0;
+         return star;
+     },
+     160 + 54,
+     false,
+     1,
+     60,
+     false,
+     {{oYellowMage, 160, kFloor - 24, 1}}},
+    // A red star swings 32 to and fro on a line through the white star that carries it (that
+    // white star made harmless here, so only the red one counts).
+    {"the yellow mage's red star about its white star",
+     [](StrikePlaces& t) {
+         CInstance* white = t.Make(oWhiteStarAttack, 160 + 8, kFloor - 24 + 8);
+         parent(white) = StrikePlaces::id(t.BossOf(oYellowMage));
+         CInstance* red = t.Make(oRedStarAttack, 160 + 8, kFloor - 24 + 8);
+         parent(red) = StrikePlaces::id(white);
+         my_type(red) = 1;
+         harm(white) = 0;
+         return red;
+     },
+     240,
+     false,
+     30,
+     60,
+     false,
+     {{oYellowMage, 160, kFloor - 24, 1}}},
+    // The cat's staff, thrown from the cat straight at her, passes her and comes back.
+    {"the cat's staff",
+     [](StrikePlaces& t) { return t.Make(oCatStaff, 160, kFloor - 16); },
+     220,
+     false,
+     1,
+     40,
+     false,
+     {{oCatPheasant, 160, kFloor - 16, 1}}},
+    // The mimic's eight orbs leave 48 over its feet, one every 45 degrees, fly out, stop and
+    // race back through where they left.
+    {"the mimic's orbs",
+     [](StrikePlaces& t) {
+         CInstance* first = nullptr;
+         for (double way = 0; way < 360; way += 45) {
+             CInstance* orb = t.Make(oMimicAttack, 160, kFloor - 48);
+             dir(orb) = way;
+             parent(orb) = StrikePlaces::id(t.BossOf(oMimicEnemy));
+             if (!first) first = orb;
+         }
+         return first;
+     },
+     160 + 40,
+     false,
+     1,
+     200,
+     false,
+     {{oMimicEnemy, 160, kFloor, 1}}},
+    // A turret's shot creeps out of its wall for 60 steps and then flies on at 7 pixels a
+    // step.
+    {"a turret's shot",
+     [](StrikePlaces& t) {
+         CInstance* shot = t.Make(oPinaBakAttack, 120, kFloor - 16);
+         angle(shot) = -90;
+         spd1(shot) = 0.2;
+         spd2(shot) = 7;
+         motion_set(shot, shot, 0, 0.2);
+         return shot;
+     },
+     200, false, 60, 80},
+    // The red girl's spell, alike the purple girl's, at her mark.
+    {"a red girl's spell, at her mark",
+     [](StrikePlaces& t) { return t.Make(RedGirlAtk, 200, kFloor); }, 200, true, 1, 60},
+    // The summoning girl's wisps rise from her mark at 6 pixels a step.
+    {"a summoned wisp rising from her mark",
+     [](StrikePlaces& t) { return t.Make(oEnemyWisp, 200, kFloor); }, 200, true, 1, 10},
+    // The fire statue's burning cloud burns until it has faded to half (100 steps).
+    {"a burning cloud on her", [](StrikePlaces& t) { return t.Make(oEnemyFire, 200, kFloor - 16); },
+     200, true, 1, 101},
+    // A moving spike ball runs along its line (left, unless its room says otherwise), 128
+    // steps a run.
+    {"a moving spike ball running at her",
+     [](StrikePlaces& t) { return t.Make(oMovingSpikeBall, 240, kFloor - 16); }, 170, true, 1, 128},
+    // A spike pole's arm hangs straight down from its hub when made, and turns.
+    {"a spike pole's arm over her",
+     [](StrikePlaces& t) {
+         t.Make(oSpinningSpikePoleBoss, 160, 160);
+         return t.FirstOf(oSpinningSpikePoleChild);
+     },
+     160, false, 1, 30},
 };
 
 // The damaging kinds the game keeps off her, and why.
@@ -476,6 +608,7 @@ const NoAttack kNoAttacks[] = {
     {oPolenEnemy, kBody},
     {oDamageSponge, kBody},
     {oSilkFakeBoss, kBody},
+    {oCurseSkull, kBody},
     {oSaveBell, kThing},
     {oMazzelNPC, kThing},
     {oBakBlock, kThing},
@@ -514,24 +647,6 @@ const NoAttack kNoAttacks[] = {
     {city_ambush1, kThing},
     {oldRudodozTest, kThing},
     {otestSoccerball, kThing},
-};
-// The damaging kinds that have no row yet, played neither here nor in their arenas.
-const int32_t kWithoutARowYet[] = {
-    oEnemyFire,
-    oWhiteStarAttack,
-    oBlueStarAttack,
-    oRedStarAttack,
-    oCatStaff,
-    oMovingSpikeBall,
-    oSpinningSpikePoleChild,
-    oLanternCarrierAttack2,
-    oMimicAttack,
-    oPinaBakAttack,
-    RedGirlAtk,
-    oEnemyWisp,
-    oCurseSkull,
-    DevaBomb,
-    oBigPress,
 };
 
 // Every kind kept off her is one of the foes' damaging kinds; the harmless one, made on her,
@@ -598,8 +713,8 @@ TEST_F(StrikePlaces, EachAttackTakesHerHealthWhereAndWhenItStrikes) {
 
 // Every kind of the foes' side the game has (the enemy parent's descendants) is an attack
 // with a row (made by a row here, played in its arena, or kept off her with the reason), or
-// no attack (a body or a thing, listed with what it is), or listed as still without a row: a
-// new kind fails here until it has its row.
+// no attack (a body or a thing, listed with what it is): a new kind fails here until it has
+// its row.
 TEST_F(StrikePlaces, EveryDamagingKindOfTheFoesHasARow) {
     std::set<int32_t> rowed(std::begin(kArenaStrikeKinds), std::end(kArenaStrikeKinds));
     for (const KeptOff& k : kKeptOff)
@@ -617,15 +732,13 @@ TEST_F(StrikePlaces, EveryDamagingKindOfTheFoesHasARow) {
     std::set<int32_t> other;
     for (const NoAttack& n : kNoAttacks)
         other.insert(n.object);
-    for (int32_t k : kWithoutARowYet)
-        other.insert(k);
     for (int32_t object = 0; object < static_cast<int32_t>(game.objects.size()); ++object) {
         if (object_is_ancestor(object, oEnemy) != 1) continue;
         const std::string& name = game.objects[static_cast<size_t>(object)].name;
         EXPECT_TRUE(rowed.count(object) > 0 || other.count(object) > 0)
             << name << " is a kind of the foes' side with no row and no place in the lists";
         EXPECT_FALSE(rowed.count(object) > 0 && other.count(object) > 0)
-            << name << " has a row and is listed as no attack or without a row";
+            << name << " has a row and is listed as no attack";
     }
 }
 

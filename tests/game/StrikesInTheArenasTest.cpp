@@ -605,6 +605,24 @@ const ArenaRow kRows[] = {
      {kAny},
      30,
      85},
+    // The three blasts the shot bursts into, about where it stopped, each of its own.
+    {"the blasts of Deva's aimed shot",
+     DevaBomb,
+     "Deva",
+     oBossDeva,
+     [](CInstance* b, double, double) { return x(b).Real() + 80; },
+     false,
+     [](StrikesInTheArenas& t, CInstance* b, double herX, double, double) {
+         CInstance* shot = t.Make(DevaAtk1, x(b).Real(), y(b).Real());
+         angle_of(shot) = point_direction(x(b).Real(), y(b).Real(), herX, t.Feet());
+         motion_set(shot, shot, angle_of(shot), 2);
+         spd_of(shot) = 2;
+         return shot;
+     },
+     {DevaBomb},
+     30,
+     85,
+     false},
     // Duva's bombs, thrown from 48 in front of her figure and 80 over her floor, fall and
     // burst.
     {"Duva's poison bomb",
