@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <functional>
 #include <set>
@@ -36,6 +37,13 @@ const Var x_vel_of("x_vel"), y_vel_of("y_vel"), imageangle("imageangle"),
     type_of("type"), angle_of("angle"), spd_of("spd"), hv_of("hv"), hp_of("hp"), phase_of("phase"),
     pattern_of("pattern"), ignores_of("can_ignore_dmg"), scene_of("cutscene"), radius_of("radius"),
     multiplier_of("multiplier"), d_of("d"), launch_dir_of("launch_dir"), harm_of("dmg");
+
+// `d` pixels from boss `b` on its side toward the middle of the view at `viewX` (the room's
+// middle in a one-screen arena), so that a place that far from a boss at the room's edge still
+// lies in the room.
+double Toward(CInstance* b, double viewX, double d) {
+    return x(b).Real() > viewX + 160 ? x(b).Real() - d : x(b).Real() + d;
+}
 
 // The side a boss faces (1 or -1).
 double Facing(CInstance* b) {
@@ -201,10 +209,14 @@ class StrikesInTheArenas : public FinalFightGame,
         where = "the maker at (" + std::to_string(x(boss).Real()) + ", " +
                 std::to_string(y(boss).Real()) + "), she at (" + std::to_string(herX) + ", " +
                 std::to_string(feet) + ")";
-        const double made = id(attack).Real();
-        // The attack's own line: what it makes, and what they make in turn, as the game's
-        // instance_create reports them (the boss's other attacks are none of it).
-        std::set<double> line{made};
+        // What the row made (one attack, or a whole ring of them) and its line: what they
+        // make, and what that makes in turn, as the game's instance_create reports them (the
+        // boss's other attacks are none of it).
+        std::set<double> made{id(attack).Real()};
+        for (const BuiltinCall& call : BuiltinCalls())
+            if (call.name == "instance_create" && call.self == id(main).Real())
+                made.insert(call.result);
+        std::set<double> line = made;
         size_t read = 0;
         const auto follow = [&] {
             std::vector<BuiltinCall>& calls = BuiltinCalls();
@@ -226,7 +238,8 @@ class StrikesInTheArenas : public FinalFightGame,
             const int32_t kind = object_index(self).Int();
             const bool turnedInto = std::count(r.turnsInto.begin(), r.turnsInto.end(), kind) > 0 ||
                                     std::count(r.turnsInto.begin(), r.turnsInto.end(), kAny) > 0;
-            if ((who == made && r.itself) || (who != made && line.count(who) > 0 && turnedInto))
+            const bool own = made.count(who) > 0;
+            if ((own && r.itself) || (!own && line.count(who) > 0 && turnedInto))
                 struck.insert(step);
         });
         for (step = 1; step <= r.last + r.after; ++step) {
@@ -244,6 +257,11 @@ class StrikesInTheArenas : public FinalFightGame,
         }
         RemoveScriptHook(vtl_Script_playerHurt);
         RemoveScriptHook(vtl_Script_playerHit);
+        // What the row made and what that made are taken away, so that no row stands her on
+        // another's block or meets her with another's leavings.
+        for (double made_id : line)
+            if (CInstance* left = h.Find(static_cast<int32_t>(made_id)))
+                instance_destroy(left, left);
         WatchBuiltins({});
         BuiltinCalls().clear();
         Hold({});
@@ -408,7 +426,8 @@ const ArenaRow kRows[] = {
      220,
      false},
     // In its spraying mode it sprays bullets every fifth step from 121 where it rests, up to
-    // its fading at 500; the last of them reach her a little later.
+    // its fading at 500; each bullet spirals out for 407 steps (the way it turns read from the
+    // view as it is made, shaken or not), so the last, made at 496, may reach her up to 903.
     {"the bullets a slow triangle sprays",
      oQueenDanmaku,
      "Queen",
@@ -420,7 +439,7 @@ const ArenaRow kRows[] = {
      },
      {oQueenDanmaku},
      121,
-     700,
+     903,
      false},
     // Her last form's bullets, made at her and sent at 16 over the heroine's feet.
     {"the last form's bullet",
@@ -571,7 +590,9 @@ const ArenaRow kRows[] = {
      {},
      1,
      8},
-    // The orbs of her ring circle 8 under her position at 12 to 48 pixels.
+    // The 64 orbs of her ring, made at her as her pattern makes them, circle 8 under her
+    // position at 12 to 48 pixels (16 at each radius, an eighth of a turn apart), fly out at
+    // 150 and burst at 400.
     {"Deva's orb ring about her",
      DevaOrb1,
      "Deva",
@@ -579,21 +600,25 @@ const ArenaRow kRows[] = {
      [](CInstance* b, double, double) { return x(b).Real() + 36; },
      false,
      [](StrikesInTheArenas& t, CInstance* b, double, double, double) {
-         CInstance* orb = t.Make(DevaOrb1, x(b).Real(), y(b).Real());
-         radius_of(orb) = 36;
-         angle_of(orb) = 0;
-         return orb;
+         CInstance* first = nullptr;
+         for (int i = 0; i < 64; ++i) {
+             CInstance* orb = t.Make(DevaOrb1, x(b).Real(), y(b).Real());
+             radius_of(orb) = std::floor(i * 0.0625) * 12 + 12;
+             angle_of(orb) = i * 0.392699081698724;
+             if (!first) first = orb;
+         }
+         return first;
      },
      {},
      1,
-     150},
+     400},
     // Her aimed shot flies at her feet at 2 pixels a step, brakes once she is near and bursts
     // into three blasts about where it stopped.
     {"Deva's aimed shot and its blasts",
      DevaAtk1,
      "Deva",
      oBossDeva,
-     [](CInstance* b, double, double) { return x(b).Real() + 80; },
+     [](CInstance* b, double vx, double) { return Toward(b, vx, 80); },
      false,
      [](StrikesInTheArenas& t, CInstance* b, double herX, double, double) {
          CInstance* shot = t.Make(DevaAtk1, x(b).Real(), y(b).Real());
@@ -610,7 +635,7 @@ const ArenaRow kRows[] = {
      DevaBomb,
      "Deva",
      oBossDeva,
-     [](CInstance* b, double, double) { return x(b).Real() + 80; },
+     [](CInstance* b, double vx, double) { return Toward(b, vx, 80); },
      false,
      [](StrikesInTheArenas& t, CInstance* b, double herX, double, double) {
          CInstance* shot = t.Make(DevaAtk1, x(b).Real(), y(b).Real());
@@ -741,7 +766,7 @@ const ArenaRow kRows[] = {
      oSilkAttack,
      "Silk",
      oSilkBoss,
-     [](CInstance* b, double, double) { return x(b).Real() + 80; },
+     [](CInstance* b, double vx, double) { return Toward(b, vx, 80); },
      false,
      [](StrikesInTheArenas& t, CInstance* b, double herX, double, double) {
          return t.Aimed(oSilkAttack, x(b).Real(), y(b).Real(), herX, t.Feet() - 16, 1.5);
@@ -753,7 +778,7 @@ const ArenaRow kRows[] = {
      oSilkAttack2,
      "Silk",
      oSilkBoss,
-     [](CInstance* b, double, double) { return x(b).Real() + 80; },
+     [](CInstance* b, double vx, double) { return Toward(b, vx, 80); },
      false,
      [](StrikesInTheArenas& t, CInstance* b, double herX, double, double vy) {
          CInstance* bat = t.Aimed(oSilkAttack2, x(b).Real(), vy + 40, herX, t.Feet() - 16, 3);
@@ -805,20 +830,27 @@ const ArenaRow kRows[] = {
      {},
      1,
      120},
-    {"Vuzor's ball, thrown up and then at her",
+    // Its four balls, made at it as its pattern makes them and thrown along the four
+    // diagonals, brake to a stop (the one thrown down toward her may stop on her), dash at
+    // her from step 100 to 120 and fizzle at 200.
+    {"Vuzor's balls, thrown out and then at her",
      oChoirBall1,
      "Choir",
      oChoirBoss,
      [](CInstance* b, double, double) { return x(b).Real() - 70; },
      false,
      [](StrikesInTheArenas& t, CInstance* b, double, double, double) {
-         CInstance* ball = t.Make(oChoirBall1, x(b).Real(), y(b).Real());
-         launch_dir_of(ball) = 2;
-         return ball;
+         CInstance* first = nullptr;
+         for (int dir = 1; dir <= 4; ++dir) {
+             CInstance* ball = t.Make(oChoirBall1, x(b).Real(), y(b).Real());
+             launch_dir_of(ball) = dir;
+             if (!first) first = ball;
+         }
+         return first;
      },
      {},
      1,
-     250},
+     200},
     {"Vuzor's spiral bullet",
      oChoirDanmaku,
      "Choir",
@@ -944,5 +976,97 @@ INSTANTIATE_TEST_SUITE_P(Arenas, StrikesInTheArena,
                                          "Mosquito", "Rodori", "Ero", "Choir", "Arsonist",
                                          "ZidivuAndVerazuva", "Silk", "Queen", "LastQueen"),
                          ArenaName);
+
+// The hazards the rooms hang or set in their path, each met in a room that ships it: a new
+// game begun as the program begins one, the room entered with the game's camera and
+// controller, and the heroine held standing (or crouched) where the hazard is placed to meet
+// her. The hazard of the row's kind (the placed one, or the parts its hub makes) must hurt her
+// in some of the steps `first` .. `last` after she stands there; whatever else of the room
+// touches her is turned away.
+struct RoomRow {
+    const char* what;
+    int32_t room;
+    int32_t kind;
+    // Where she stands (her x on the ground under the hazard) and whether crouched.
+    double herX;
+    bool crouched;
+    int first, last;
+};
+
+const RoomRow kRoomRows[] = {
+    // A press hangs 16 under the top (moved to its middle, 8 right of where it was placed) and
+    // drops on her once she is under it: it reaches her standing or crouched.
+    {"a press of rmChurch02, over her", rmChurch02, oPress, 160 + 8, false, 20, 100},
+    {"a press of rmChurch02, over her crouched", rmChurch02, oPress, 480 + 8, true, 20, 100},
+    // The big press hangs where it is placed and drops on her under it.
+    {"the big press of rmPaint24, over her", rmPaint24, oBigPress, 160, false, 20, 100},
+    // A castle press sends its probes out and flies down the one that found her.
+    {"the castle press of rmCastle04, over her", rmCastle04, oStalkerPress, 119 + 8, false, 20,
+     100},
+    // A spike pole's arm hangs down from its hub, 160 down the room, and turns (each of the
+    // room's three hubs turning every arm): it sweeps through her within a turn.
+    {"a spike pole's arm of rmCastle04, over her", rmCastle04, oSpinningSpikePoleChild, 208, false,
+     1, 210},
+    // The moving spike ball of rmCells14C runs right from where it is placed, its box 16 to 48
+    // over the floor: it meets her standing (crouched, she is under it).
+    {"the moving spike ball of rmCells14C, running at her", rmCells14C, oMovingSpikeBall, 272 + 48,
+     false, 1, 128},
+};
+
+class StrikesInTheRoom : public StrikesInTheArenas, public testing::WithParamInterface<RoomRow> {
+  protected:
+    // The steps in which a hazard of the row's kind hurt her, held where the row has her.
+    std::set<int> Meet(const RoomRow& r) {
+        std::set<int> struck;
+        Start();
+        PlayTheIntro(1);
+        if (HasFatalFailure()) return struck;
+        GoTo(r.room, r.herX, 64);
+        if (HasFatalFailure() || !Player()) return struck;
+        const double feet = y(Player()).Real();
+        int step = 0;
+        HookScript(vtl_Script_playerHit, [&](CInstance* self) {
+            if (object_index(self).Int() != r.kind) harm_of(self) = 0;
+        });
+        HookScript(vtl_Script_playerHurt, [&](CInstance* self) {
+            if (object_index(self).Int() == r.kind) struck.insert(step);
+        });
+        for (step = 1; step <= r.last + 30; ++step) {
+            CInstance* p = Player();
+            if (!p) break;
+            x(p) = r.herX;
+            y(p) = feet;
+            KeepHerUp();
+            if (r.crouched)
+                Hold({&key_down});
+            else
+                Hold({});
+            h.Step();
+        }
+        RemoveScriptHook(vtl_Script_playerHurt);
+        RemoveScriptHook(vtl_Script_playerHit);
+        Hold({});
+        return struck;
+    }
+};
+
+TEST_P(StrikesInTheRoom, EachHazardMeetsHerWhereItIsPlaced) {
+    const RoomRow& r = GetParam();
+    const std::set<int> struck = Meet(r);
+    ASSERT_FALSE(struck.empty()) << "it never met her";
+    EXPECT_GE(*struck.begin(), r.first)
+        << "struck in steps " << *struck.begin() << " to " << *struck.rbegin();
+    EXPECT_LE(*struck.begin(), r.last)
+        << "struck in steps " << *struck.begin() << " to " << *struck.rbegin();
+}
+
+std::string RoomRowName(const testing::TestParamInfo<RoomRow>& info) {
+    std::string name;
+    for (const char* c = info.param.what; *c; ++c)
+        if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Rooms, StrikesInTheRoom, testing::ValuesIn(kRoomRows), RoomRowName);
 
 } // namespace
