@@ -167,7 +167,7 @@ def interp(r, reps, before=None, cpu=False, only=None, short=False, core=None):
              "sum_generic", "sum_int", "sum_int_generic", "calls_generic", "selfcalls",
              "selfcalls_generic", "selfexec", "selfexec_generic", "selfexec_var",
              "selfexec_var_generic", "chars", "sort", "fib_self", "calls_self", "chars2",
-             "chars2_generic", "sortreal", "sortreal_generic", "modexec", "charseq", "exits",
+             "chars2_generic", "sortreal", "sortreal_generic", "modexec", "modexec_generic", "charseq", "exits",
              "exits_none")
     # Games without a Lua counterpart (compared with each other instead).
     no_lua = ("create", "destroy", "exits", "exits_none")
@@ -219,6 +219,7 @@ def interp(r, reps, before=None, cpu=False, only=None, short=False, core=None):
                         ("sortreal", "ds_list_sort of N values of random(1)"),
                         ("sortreal_generic", "the same, locals push.v, constants push.d"),
                         ("modexec", "N script_execute(ev[i mod 4], i) writing self variables"),
+                        ("modexec_generic", "the same, locals push.v, constants push.d"),
                         ("charseq", "string_char_at over N characters, each compared with \"a\"")):
         if name not in names:
             continue

@@ -78,7 +78,7 @@ const Start kControllerState[] = {
     {Var("fade_alpha"), 0},    {Var("poisoned_step"), 0},   {Var("cursed_step"), 0},
     {Var("hpbarstep"), 0},     {Var("ffframe"), 0},         {Var("transition_step"), 0},
     {Var("gameover_step"), 0}, {Var("gameover_select"), 0}, {Var("gameover_select_y"), 0},
-    {Var("PS4LedColorDebug"), 0}, {Var("bar_rise"), 0},
+    {Var("PS4LedColorDebug"), 0},
 };
 // Camera globals and the fade, after the two persistent helpers exist.
 const Start kCamera[] = {

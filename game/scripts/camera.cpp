@@ -2,9 +2,7 @@
 // the facing direction, glides or jumps to a focus point, or follows the player inside a
 // box; it is kept inside the room (or the box), eased by a speed proportional to the
 // distance, shaken, and written to view 0 in whole pixels. The screen fade moves here too.
-// While a boss's health bar is up along the foot of the view, the view lowers (see BarRise).
 #include "../objects/oMain_stages.h"
-#include "boss_bar.h"
 #include "vtl.h"
 
 using namespace vtl;
@@ -18,7 +16,7 @@ const Var sys_xview("sys_xview"), sys_yview("sys_yview"), cam_focus("cam_focus")
     sys_paused("sys_paused"), camx_vel("camx_vel"), camy_vel("camy_vel"),
     camx_vel_min("camx_vel_min"), camy_vel_min("camy_vel_min"), fade_alpha("fade_alpha"),
     x("x"), y("y"), facing("facing"), room_width("room_width"), room_height("room_height"),
-    view_xview("view_xview"), view_yview("view_yview"), bar_rise("bar_rise");
+    view_xview("view_xview"), view_yview("view_yview");
 
 constexpr double kViewWidth = 320, kViewHeight = 240;
 constexpr double kLead = 32;                        // pixels ahead of the facing player
@@ -27,12 +25,6 @@ constexpr double kMinSpeedX = 0.5, kMinSpeedY = 0.1;
 constexpr double kFadeStep = 0.05;
 constexpr double kMaxShake = 32;
 constexpr int32_t kModeGlide = 1, kModeBox = 2, kModeJump = 3;
-// A boss's bar and name take the view's rows from 202 down, where a fight at a room's foot has
-// its floor (its top 16 above the foot): while the bar is up the view may go this far past
-// the lower edge of the room (or of the camera's box), and a focus point is looked at from
-// this much lower, so the floor and her feet (and the middle of a platform she stands on, as
-// tall as three tiles) show above the name. Eased in and out by a pixel a frame.
-constexpr double kBarRise = 40, kBarRiseStep = 1;
 
 struct Bounds {
     Value min_x, min_y, max_x, max_y;
@@ -55,10 +47,10 @@ void EaseTo(CInstance* self, CInstance* other, const Value& to_x, const Value& t
 
 void Move(CInstance* self, CInstance* other, Bounds& bounds) {
     if (cam_focus(global) == kModeGlide) {
-        EaseTo(self, other, focus_x(global), focus_y(global) + bar_rise(self));
+        EaseTo(self, other, focus_x(global), focus_y(global));
     } else if (cam_focus(global) == kModeJump) {
         sys_xview(global) = focus_x(global);
-        sys_yview(global) = focus_y(global) + bar_rise(self);
+        sys_yview(global) = focus_y(global);
     } else if (instance_exists(self, other, oPlayer) && !instance_exists(self, other, oStaffRoll)) {
         const Value target_x = x(oPlayer) - kViewWidth / 2 + facing(oPlayer) * Value(kLead);
         const Value target_y = y(oPlayer) - kViewHeight / 2;
@@ -83,12 +75,7 @@ void MainCameraStage(CInstance* self, CInstance* other) {
     camx_vel_min(self) = kMinSpeedX;
     camy_vel_min(self) = kMinSpeedY;
     Bounds bounds{0, 0, room_width(self) - kViewWidth, room_height(self) - kViewHeight};
-    if (sys_paused(global) == 0) {
-        const double rise = boss_bar::Up(self, other) ? kBarRise : 0;
-        bar_rise(self) = Approach(self, other, bar_rise(self), rise, kBarRiseStep);
-        Move(self, other, bounds);
-    }
-    bounds.max_y = max(bounds.min_y, bounds.max_y) + bar_rise(self);
+    if (sys_paused(global) == 0) Move(self, other, bounds);
 
     // A room smaller than the view keeps the camera at the minimum.
     sys_xview(global) = max(bounds.min_x, min(sys_xview(global), bounds.max_x));

@@ -4,7 +4,6 @@
 // health bars, the area banner, the freeze message, the item-get glows, the dialogue,
 // prayer and shop screens and the quick map. Each page and screen draws itself; this only
 // decides when, with which self and on which drawing state.
-#include "boss_bar.h"
 #include "screen_fonts.h"
 #include "vtl.h"
 
@@ -20,7 +19,7 @@ const Var application_surface("application_surface"), draw_x("draw_x"), draw_y("
     text_offset1("text_offset1"), icon_yoffset("icon_yoffset"), cursor_clr("cursor_clr"),
     gameover_select("gameover_select"), gameover_select_y("gameover_select_y"), c_pause("c_pause"),
     hud_visibility("hud_visibility"), map_alpha("map_alpha"), i("i"), pattern("pattern"),
-    defeat_step("defeat_step"), hp("hp"), view_xview("view_xview"), view_yview("view_yview"), x("x"), y("y"),
+    defeat_step("defeat_step"), view_xview("view_xview"), view_yview("view_yview"), x("x"), y("y"),
     sprite_index("sprite_index"), image_index("image_index"), image_xscale("image_xscale"),
     image_yscale("image_yscale"), image_angle("image_angle"), image_alpha("image_alpha");
 const Var sys_paused("sys_paused"), sys_gameover("sys_gameover"), sys_showmap("sys_showmap"),
@@ -49,7 +48,6 @@ const int32_t kBosses[] = {oPPBody,   oRodoriBoss, oArsonistBoss, oChoirBoss,
                            oBossDeva, oRudodoz,    oMosquitoBoss, oZidivuBoss,
                            oMagBoss2, oQueenBoss1, oQueenBoss2};
 constexpr double kDevaDefeatSteps = 300;
-constexpr double kLowestShown = 12; // the bar's script draws nothing below these hit points
 
 // The screens drawn last, each by its own script for every instance of its object.
 struct ScreenLayer {
@@ -205,17 +203,6 @@ void ItemGetGlow(CInstance* self, CInstance* other, int32_t object, int copies, 
 }
 
 } // namespace
-
-bool boss_bar::Up(CInstance* self, CInstance* other) {
-    if (!(cutscene(global) == 0 && hud_visibility(self) == 1)) return false;
-    bool up = false;
-    for (int32_t boss : kBosses) {
-        if (up || !instance_exists(self, other, boss)) continue;
-        for (With w(self, other, boss); w.Next();)
-            up = up || (Drawn(self, boss) && hp(self) >= kLowestShown);
-    }
-    return up;
-}
 
 // mainDrawMenus(): the controller's screen layers over the HUD.
 RValue* vtl_Script_mainDrawMenus(CInstance* self, CInstance* other, RValue* result, int argc,

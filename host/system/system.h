@@ -51,6 +51,10 @@ void System_ThreadJoin(SystemThread* thread);
 void System_ThreadRelease(SystemThread* thread);
 // Suspends the calling thread for `milliseconds`.
 void System_Sleep(uint32_t milliseconds);
+// The lowest and highest addresses of the calling thread's stack, which grows from the
+// highest toward the lowest (the main thread's as far as its size limit lets it grow);
+// false, with the outputs untouched, when the system does not tell.
+bool System_ThreadStackBounds(uintptr_t* lowest, uintptr_t* highest);
 
 // Requests to end the process (SIGINT, SIGTERM). System_WatchEndRequests installs the
 // handlers once (they take the place of any the display library installed). Outside a

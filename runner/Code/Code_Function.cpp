@@ -207,6 +207,7 @@ int Function_Add(const char* name, TRoutine routine, int argCount, bool flag) {
     entry.argCount = argCount;
     entry.flag = flag ? 1 : 0;
     entry.instanceUse = 0;
+    entry.readsOnly = 0;
     entry.spare = -1;
     FunctionIndex().Add(entry.name, g_functionCount);
     return ++g_functionCount;
@@ -216,6 +217,7 @@ void Function_Replace(const char* name, TRoutine routine) {
     int i = FunctionIndex().Find(name);
     if (i < 0) return;
     g_functionTable[i].routine = routine;
+    g_functionTable[i].readsOnly = 0;
     ++VM_CodeRevision;
 }
 
@@ -240,6 +242,10 @@ bool Function_Find(const char* name, int* id) {
     if (entry < 0) return false;
     *id = entry;
     return true;
+}
+
+int Function_FindBuiltin(const char* name) {
+    return name != nullptr ? FunctionIndex().Find(name) : -1;
 }
 
 void Function_GetInfo(int index, const char** name, TRoutine* routine, int* argCount, bool* flag) {

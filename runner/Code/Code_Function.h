@@ -27,6 +27,11 @@ struct BuiltinFunctionEntry {
     // BUILTIN_SELF_INSTANCE and BUILTIN_OTHER_INSTANCE: the routine acts on its self or other
     // as a game instance (set by Function_MarkInstanceBuiltins; 0 at registration).
     uint8_t instanceUse;
+    // 1: the routine only reads its arguments (it keeps no reference to one, changes none and
+    // runs no code), so the run loop may hand it a string read from a variable without a
+    // reference of the argument's own. 0 at registration; its group sets it for the routines
+    // that do so, and a routine put in its place by Function_Replace loses it.
+    uint8_t readsOnly;
 };
 
 enum : uint8_t { BUILTIN_SELF_INSTANCE = 1, BUILTIN_OTHER_INSTANCE = 2 };
@@ -52,6 +57,9 @@ void Function_Replace(const char* name, TRoutine routine);
 // "script_execute" (byte-code games only), then the table. False with id -1 for a null,
 // empty or unknown name. Names are exact and case-sensitive.
 bool Function_Find(const char* name, int* id);
+// The index of the first table entry named `name` (built-ins only: no script, extension
+// function or script_execute's own id), or -1.
+int Function_FindBuiltin(const char* name);
 // Hands back an entry's data for 0 <= index < count; leaves the outputs otherwise.
 void Function_GetInfo(int index, const char** name, TRoutine* routine, int* argCount, bool* flag);
 int Function_Count();

@@ -29,6 +29,14 @@ VMExecCodeFunction g_interpreter = nullptr;
 // The verifier's verdict on each code entry, by code index.
 std::vector<CodeVerdict> g_verdicts;
 
+// Runs of Code_Execute in progress, and the releases waiting until none is.
+int32_t g_runs = 0;
+struct DeferredRelease {
+    void (*release)(void* what);
+    void* what;
+};
+std::vector<DeferredRelease> g_deferred;
+
 const char kEmptyText[] = "";
 
 int32_t ReadS32(const uint8_t* p) {
@@ -213,11 +221,38 @@ CCode* Code_GetBlock(int32_t blockNumber) {
 
 void Code_FreeBlocks() {
     for (int32_t i = 0; i < g_blockCount; ++i)
-        delete g_blocks[i];
+        Code_Release(g_blocks[i]);
     MemoryManager::Free(g_blocks);
     g_blocks = nullptr;
     g_blockCount = 0;
     g_blockCapacity = 0;
+}
+
+void Code_Hold(CCode* code) {
+    if (code != nullptr) ++code->holders;
+}
+
+void Code_Release(CCode* code) {
+    if (code != nullptr && --code->holders <= 0) delete code;
+}
+
+void Code_ReleaseWhenIdle(void (*release)(void* what), void* what) {
+    if (g_runs == 0) {
+        release(what);
+        return;
+    }
+    g_deferred.push_back({release, what});
+}
+
+void Code_ReleaseDeferred() {
+    // A release runs no game code, so it defers nothing more; the list is taken whole all
+    // the same, as a release may ask for another.
+    while (!g_deferred.empty()) {
+        std::vector<DeferredRelease> due;
+        due.swap(g_deferred);
+        for (const DeferredRelease& entry : due)
+            entry.release(entry.what);
+    }
 }
 
 void Code_SetInterpreter(VMExecCodeFunction run) {
@@ -231,6 +266,9 @@ bool Code_Execute(CInstance* self, CInstance* other, CCode* code, RValue* result
     switch (code->kind) {
     case CODE_KIND_BLOCK:
     case CODE_KIND_BLOCK_FLAGGED:
+        // The run holds the block: a built-in it calls may let go of it (Code_Release).
+        ++code->holders;
+        ++g_runs;
         if (code->compiled != nullptr) {
             bool profiled = Profiler_Active && code->index >= 0;
             if (profiled) Profiler::Begin(kProfileCode, static_cast<uint32_t>(code->index));
@@ -243,6 +281,8 @@ bool Code_Execute(CInstance* self, CInstance* other, CCode* code, RValue* result
             g_interpreter(code, self, other, result, nullptr, 0, nullptr, flags, nullptr);
             if (profiled && Profiler_Active) Profiler::End();
         }
+        --g_runs;
+        Code_Release(code);
         break;
     case CODE_KIND_CONSTANT:
         if (result != nullptr) RValue_Assign(result, &code->constant);

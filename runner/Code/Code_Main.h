@@ -122,10 +122,32 @@ class CCode {
     int32_t index;              // code index; negative: not listed
     const CompiledCodeEntry* compiled = nullptr;
     int32_t kept = 0;          // not 0: the destructor leaves the block listed
+    // Who holds the block: whoever made it (1 at first), every other room sharing it, and
+    // every run of it in progress (Code_Execute). Owners let it go through Code_Release, which
+    // deletes it with the last holder, so code a built-in frees while it runs (room_assign
+    // from a room's creation code, object_delete from the object's own event) stays until
+    // the run returns.
+    int32_t holders = 1;
     int32_t codeWord = 0;      // further word of a newer-format entry
     int32_t localCount = 0;    // newer-format entry's local count
     int32_t argumentCount = 0; // newer-format entry's argument count
 };
+
+// One more holder of a block; null does nothing.
+void Code_Hold(CCode* code);
+// One holder fewer: the block is deleted when none is left. Null does nothing. Whoever holds
+// a block lets it go here, never by delete.
+void Code_Release(CCode* code);
+
+// Calls `release(what)` at once when no game code is running (no run of Code_Execute is in
+// progress), else once none is: at the frame loop's next step (Code_ReleaseDeferred). For
+// the records a built-in takes out of the game (an object, a replaced room) that the running
+// code, or the event stage that called it, may still walk: the game no longer finds them,
+// and their memory stays until then.
+void Code_ReleaseWhenIdle(void (*release)(void* what), void* what);
+// Runs the releases deferred so far, in the order they were asked for (the frame loop's
+// step; restart and shutdown, before the lists they came from are emptied).
+void Code_ReleaseDeferred();
 
 // What the verifier found for one code entry: the stack it needs and its leftovers.
 struct CodeVerdict {

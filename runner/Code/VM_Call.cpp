@@ -223,9 +223,15 @@ uint8_t* DoCall(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame* fra
         } else if (id < CALLABLE_EXTENSION_BASE) {
             int32_t script = id - CALLABLE_SCRIPT_BASE;
             if (id == CALLABLE_SCRIPT_EXECUTE && argc > 0) {
-                // Any index the code computes: one outside the scripts finds none.
                 RValue first;
                 std::memcpy(static_cast<void*>(&first), sp, sizeof(RValue));
+                // A script object goes to the built-in, as from native code: a function
+                // object is called as itself with the arguments after it.
+                if (Object_ModelOn && first.Kind() == VALUE_OBJECT) {
+                    if (const int builtin = Function_FindBuiltin("script_execute"); builtin >= 0)
+                        return VM_GrowStack(CallBuiltin(builtin, argc, sp, frame), frame);
+                }
+                // Any index the code computes: one outside the scripts finds none.
                 script = Arg_GetInt32(&first, 0);
                 // Taken off the stack: its reference goes with it (a string index).
                 RValue_Release(first);

@@ -134,7 +134,9 @@ void Debug_MakeCodeWritable() {
         std::memcpy(copy, bytes->data, static_cast<size_t>(bytes->length));
         bytes->data = copy;
         bytes->ownsData = true;
+        bytes->loopStepsRevision = 0; // the run loop's table was made from the old bytes
     }
+    ++VM_CodeRevision; // (and its steps of calls keep the tables of the code they call)
 }
 
 uint8_t* Debug_CheckCodeAddress(uint64_t address, bool writable) {

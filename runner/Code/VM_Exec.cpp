@@ -2,6 +2,7 @@
 // of every instruction through VM_OpcodeTable, and the interpreter's part of error reports.
 #include "Code/VM_Exec.h"
 
+#include "Base/StackRoom.h"
 #include "Code/Code_Console.h"
 #include "Code/Code_Error.h"
 #include "Debug/Debug_Profiler.h"
@@ -30,6 +31,7 @@
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <limits>
 #include <new>
 #include <vector>
@@ -242,6 +244,11 @@ void FreeKeptStacks() {
 // The look stops at the first argument that holds something (a short loop of its own: the
 // common counts are one to three).
 [[gnu::always_inline]] inline void ReleaseArguments(RValue* values, int32_t count) {
+    if (count == 1) { // (the commonest count, looked at without the loop)
+        if (RValue_HoldsReference(values[0])) [[unlikely]]
+            FreeArguments(values, 1);
+        return;
+    }
 #if defined(__clang__)
 #pragma clang loop unroll(disable)
 #else
@@ -419,7 +426,7 @@ void StackOverflow(VMFrame* frame, const char* name) {
 constexpr uint32_t kBranchesPerPump = 4096;
 
 // A value of one of these kinds is copied by its 16 bytes and released by nothing.
-bool IsPlainValueKind(uint32_t kindWord) {
+[[gnu::always_inline]] inline bool IsPlainValueKind(uint32_t kindWord) {
     return kindWord == VALUE_REAL || kindWord == VALUE_BOOL || kindWord == VALUE_INT64;
 }
 
@@ -485,7 +492,8 @@ int32_t PopLocalSlot(uint32_t word, const uint8_t* operand) {
     const int32_t slot = static_cast<int32_t>(bits & 0x0FFFFFFFu) - 100000;
     return slot < 0 ? -1 : slot;
 }
-bool PopLocalQuick(uint32_t word, const uint8_t* operand, QFObjectBase* locals, uint8_t*& sp) {
+[[gnu::always_inline]] inline bool PopLocalQuick(uint32_t word, const uint8_t* operand,
+                                                 QFObjectBase* locals, uint8_t*& sp) {
     const int32_t slot = PopLocalSlot(word, operand);
     if (slot < 0 || locals == nullptr) return false;
     return StoreLocalQuick(locals->slots, locals->slotCount, slot, sp);
@@ -493,7 +501,7 @@ bool PopLocalQuick(uint32_t word, const uint8_t* operand, QFObjectBase* locals, 
 
 // Add (or subtract) of a real variable and an int or another real variable: the result
 // takes the left operand's slot and keeps its flags. False for every other pair.
-bool AddQuick(uint32_t word, bool subtract, uint8_t*& sp) {
+[[gnu::always_inline]] inline bool AddQuick(uint32_t word, bool subtract, uint8_t*& sp) {
     const uint32_t types = word & 0x00FF0F00u; // both types and the variant field
     double right;
     int rightSize;
@@ -545,7 +553,7 @@ bool AddQuick(uint32_t word, bool subtract, uint8_t*& sp) {
 // (push.d) or another real variable: the result takes the left operand's slot and keeps its
 // flags, as the handler's does. A divisor that makes mod report ("Divide by zero": an int 0,
 // or a real or double within 1e-10 of zero) is the handler's; so is every other pair.
-bool DivideQuick(uint32_t word, uint8_t*& sp) {
+[[gnu::always_inline]] inline bool DivideQuick(uint32_t word, uint8_t*& sp) {
     const uint32_t types = word & 0x00FF0F00u; // both types and the variant field
     double right;
     int rightSize;
@@ -585,7 +593,7 @@ bool DivideQuick(uint32_t word, uint8_t*& sp) {
 
 // A comparison (kinds 1 to 6) of a real or bool variable with an int or another such
 // variable; false for every other pair.
-bool SetQuick(uint32_t word, uint8_t*& sp) {
+[[gnu::always_inline]] inline bool SetQuick(uint32_t word, uint8_t*& sp) {
     const uint32_t code = (word >> 8) & 0xF;
     if (code < 1 || code > 6) return false;
     const uint32_t types = word & 0x00FF0000u;
@@ -617,7 +625,8 @@ bool SetQuick(uint32_t word, uint8_t*& sp) {
 // in its place), without the string record that the push would make and the set free.
 // False with nothing done for any other words, a constant without a text, or any other value
 // on top.
-bool CompareWithConstantQuick(const uint8_t* code, int32_t size, int32_t pc, uint8_t*& sp) {
+[[gnu::always_inline]] inline bool CompareWithConstantQuick(const uint8_t* code, int32_t size,
+                                                            int32_t pc, uint8_t*& sp) {
     if (size - pc < 16) return false;
     const uint32_t conv = VM_Read<uint32_t>(code + pc + 8);
     const uint32_t set = VM_Read<uint32_t>(code + pc + 12);
@@ -666,7 +675,7 @@ uint8_t* PushCaught(VMFrame* frame) {
 
 // Counts a branch done by the loop itself; false, counting nothing, for the branch whose
 // count pumps the window messages (its handler does that).
-bool CountQuickBranch() {
+[[gnu::always_inline]] inline bool CountQuickBranch() {
     if ((VM_BranchCount + 1) % kBranchesPerPump == 0) return false;
     ++VM_BranchCount;
     return true;
@@ -709,23 +718,38 @@ enum : uint8_t {
     kFromGlobal = 1,   // a global (0xC2): the slot number
     kFromArgument = 2, // argument0 .. argument15 with its registered getter: the argument's
                        // number (changes to the built-in table bump VM_CodeRevision)
-    kFromBuiltin = 3,  // any other built-in variable (0xC3): its index
-    kFromSelfArgument = 4, // argument0 .. argument15 read through self (a push.v with the scope
+    kFromSelfArgument = 3, // argument0 .. argument15 read through self (a push.v with the scope
                            // self in the word): the argument's number; read so only while
                            // the code runs with an instance as self (else the handler reports)
+    kFromBuiltin = 4,  // any other built-in variable (0xC3): its index
 };
 
 // The slot arrays of the running locals and of the global object as the loop last read
-// them, by kFromLocal and kFromGlobal: only a handler (or a call or return) can change them,
-// so the loop reads them again after each.
+// them, by kFromLocal and kFromGlobal, and the last of kFromArgument and kFromSelfArgument
+// that reads the arguments (kFromSelfArgument while the code runs with an instance as self,
+// else kFromArgument): only a handler (or a call or return) can change them, so the loop reads
+// them again after each.
 struct SlotView {
     RValue* values[2] = {};
     int32_t counts[2] = {};
-    bool self = false; // the running code has an instance as self
+    uint32_t lastArgumentFrom = kFromArgument;
+    // No call tracing, no profiler and no object model: the loop may make calls itself
+    // (MayCallQuick). Each changes only in a handler's or a built-in's work (the debugger's
+    // messages are pumped by a branch's handler), after which the loop looks again.
+    bool quickCalls = false;
 };
+// SlotView::quickCalls as things stand.
+[[gnu::always_inline]] inline bool QuickCallsNow() {
+    return !VM_TraceCalls && !Profiler_Active && !Object_ModelOn;
+}
+// The last `from` that reads the arguments, with an instance as self or none.
+[[gnu::always_inline]] inline uint32_t LastArgumentFrom(const CInstance* self) {
+    return self != nullptr ? kFromSelfArgument : kFromArgument;
+}
 SlotView ViewSlots(const VMFrame* frame) {
     SlotView view;
-    view.self = frame->self != nullptr;
+    view.lastArgumentFrom = LastArgumentFrom(frame->self);
+    view.quickCalls = QuickCallsNow();
     if (const QFObjectBase* o = frame->locals; o != nullptr && o->slots != nullptr) {
         view.values[kFromLocal] = o->slots;
         view.counts[kFromLocal] = o->slotCount;
@@ -770,19 +794,28 @@ SlotView ViewSlots(const VMFrame* frame) {
 // int64 and ElementForPlainStore gives the element: what the handler does then (the array
 // grows as it would, the slot keeps its flags). False otherwise, with nothing done but that
 // growth.
-[[gnu::noinline]] bool PopElementQuick(uint32_t slot, const SlotView& view, uint8_t*& sp) {
+// (Out of line, it takes and gives the stack pointer by value, null when nothing was done:
+// the loop's own pointer is never seen outside it, so that it stays in a register. The same for
+// the loop's other routines out of line.)
+[[gnu::noinline]] uint8_t* PopElementAt(uint32_t slot, const SlotView& view, uint8_t* sp) {
     RValue value;
     std::memcpy(static_cast<void*>(&value), sp + 4, sizeof(RValue));
-    if (!IsPlainValueKind(value.kind)) return false;
+    if (!IsPlainValueKind(value.kind)) return nullptr;
     RValue* element = ElementForPlainStore(slot, view, VM_Read<int32_t>(sp));
-    if (element == nullptr) return false;
+    if (element == nullptr) return nullptr;
     *element = value;
     Array_IndexError.failed = 0;
-    sp += 4 + sizeof(RValue);
+    return sp + 4 + sizeof(RValue);
+}
+[[gnu::always_inline]] inline bool PopElementQuick(uint32_t slot, const SlotView& view,
+                                                   uint8_t*& sp) {
+    uint8_t* const after = PopElementAt(slot, view, sp);
+    if (after == nullptr) return false;
+    sp = after;
     return true;
 }
-bool PopGlobalElementQuick(uint32_t word, const uint8_t* operand, const SlotView& view,
-                           uint8_t*& sp) {
+[[gnu::always_inline]] inline bool PopGlobalElementQuick(uint32_t word, const uint8_t* operand,
+                                                         const SlotView& view, uint8_t*& sp) {
     uint32_t slot;
     return GlobalElementSlot(word, operand, &slot) && PopElementQuick(slot, view, sp);
 }
@@ -813,18 +846,25 @@ bool PopGlobalElementQuick(uint32_t word, const uint8_t* operand, const SlotView
 }
 // Pushes that element, with the index on top (its int), as the handler does; false with nothing
 // done when ElementToRead gives none.
-[[gnu::noinline]] bool PushElementQuick(uint32_t from, uint32_t slot, const SlotView& view,
-                                        uint8_t*& sp) {
+[[gnu::noinline]] uint8_t* PushElementAt(uint32_t from, uint32_t slot, const SlotView& view,
+                                         uint8_t* sp) {
     const RValue* element = ElementToRead(from, slot, view, VM_Read<int32_t>(sp));
-    if (element == nullptr) return false;
+    if (element == nullptr) return nullptr;
     sp += 4 - static_cast<int>(sizeof(RValue));
     std::memcpy(sp, element, sizeof(RValue));
+    return sp;
+}
+[[gnu::always_inline]] inline bool PushElementQuick(uint32_t from, uint32_t slot,
+                                                    const SlotView& view, uint8_t*& sp) {
+    uint8_t* const after = PushElementAt(from, slot, view, sp);
+    if (after == nullptr) return false;
+    sp = after;
     return true;
 }
 // PushElementQuick for a push.v of a global's or a local's element (the scope in the word,
 // an index); false with nothing done for any other push.
-bool PushElementOfSlotQuick(uint32_t word, const uint8_t* operand, const SlotView& view,
-                            uint8_t*& sp) {
+[[gnu::always_inline]] inline bool PushElementOfSlotQuick(uint32_t word, const uint8_t* operand,
+                                                          const SlotView& view, uint8_t*& sp) {
     const uint32_t bits = VM_Read<uint32_t>(operand);
     const int32_t scope = VM_Imm16(word);
     if ((bits & 0xF0000000u) != 0x20000000u || (scope != -5 && scope != -7)) return false;
@@ -844,8 +884,15 @@ bool PushElementOfSlotQuick(uint32_t word, const uint8_t* operand, const SlotVie
         if (slot == nullptr) __builtin_unreachable();
         return slot;
     }
-    if (from == kFromArgument || (from == kFromSelfArgument && view.self))
-        return index < VM_ArgCount && VM_ArgValues != nullptr ? &VM_ArgValues[index] : nullptr;
+    // (Inside a run the arguments are the run's or a call's, at a place of their own, whenever
+    // there are any: VM_ExecCode and the calls set VM_ArgValues with the count.)
+    if (from <= view.lastArgumentFrom) {
+        if (static_cast<uint32_t>(index) >= static_cast<uint32_t>(VM_ArgCount)) return nullptr;
+        // (A count above 0 comes with its values: this spares the callers' check for null.)
+        const RValue* argument = &VM_ArgValues[index];
+        if (argument == nullptr) __builtin_unreachable();
+        return argument;
+    }
     if (from == kFromSelfArgument) return nullptr;
     return PushSource(0xC3, index, nullptr);
 }
@@ -954,11 +1001,14 @@ enum : uint8_t {
     kStepPushCall,     // kStepPush, then a script's call.i (callee, need, y: argc)
     kStepConstantCall, // push X; push.i K; add|sub, then a script's call.i (the same)
     kStepPushBuiltin,  // push X [; push Y [; push Z]]; call.i of a built-in (right: the number of
-                       // pushes, target: where the call lies)
+                       // pushes, target: where the call lies), then maybe popz.v (thenPop) or
+                       // set.v.v cmp and bt|bf (compare, onTrue; slot: where the taken branch
+                       // goes, need: past the branch)
     kStepElementPop,   // push X; push Y; conv.v.i; pop.v.v G scope=global index (target: the pop)
-    kStepElementPush,  // push Y [; push.i K; add|sub|div|mod]; conv.v.i; push.v G scope=global
-                       // or scope=local index (target: the push.v; argc: G's kFromGlobal or
-                       // kFromLocal; need: the operation's word, 0 without one; y: K),
+    kStepElementPush,  // push Y [; push.i K|push.d D; add|sub|div|mod]; conv.v.i; push.v G
+                       // scope=global or scope=local index (target: the push.v; argc: G's
+                       // kFromGlobal or kFromLocal; need: the operation's word, 0 without one;
+                       // y: K, realConstant: a push.d's),
                        // then maybe add.v.v|sub.v.v (right 1), then maybe pop.v.v L (right 2)
     kStepPushSelf,     // push.v V of the running instance (scope self, no index; x: V's id),
                        // alone or beginning a sequence of its variables (xFrom: kSelf...)
@@ -967,6 +1017,13 @@ enum : uint8_t {
                        // the arguments less the index; y: the index whose script the step
                        // holds (callee, calleeBytes, need), -1 at first)
     kStepEnd,          // no whole instruction word lies here: the code ends (MakeSteps)
+    // The kinds the loop runs some of the steps above by, set when a step is decoded
+    // (RunKindOf), each with a runner of its own that asks less of the step:
+    kStepVariableInPlace, // kStepVariable with inPlace set
+    kStepCompareByTest,   // kStepCompare of test 0 (CompareTest), then one kind for each test
+    kStepLoopEndByTest = kStepCompareByTest + 12, // kStepConstant with inPlace and a loop's
+                                                  // test (compare set), by its test as above
+    kStepKinds = kStepLoopEndByTest + 12,
 };
 // A kStepPushSelf step's form (its xFrom; one kind for all keeps the loop's code as it was:
 // another kind moved fib, calls and sum by 2-5 % through the loop's registers). Every push.v
@@ -1128,6 +1185,8 @@ bool NamesLocals(VMBuffer* bytes) {
     return bytes->namesLocals != 0;
 }
 
+LoopStep* MakeTable(VMBuffer* bytes);
+
 // DecodeCall's callee, calleeBytes and need for `script` (left null when it has no code the
 // loop may enter).
 void DecodeCallee(const CScript* script, LoopStep* step) {
@@ -1139,6 +1198,10 @@ void DecodeCallee(const CScript* script, LoopStep* step) {
         step->callee = script->code;
         step->calleeBytes = script->code->byteCode;
         NamesLocals(step->calleeBytes);
+        // The callee's table is made current now, so that the loop's call takes it without a
+        // look (TableOfCallee).
+        VMBuffer* bytes = step->calleeBytes;
+        if (bytes->length > 0 && bytes->loopStepsRevision != VM_CodeRevision) MakeTable(bytes);
         const int64_t need = VM_CALL_RECORD_SIZE + 8 + VM_STACK_MARGIN +
                              static_cast<int64_t>(step->calleeBytes->stackNeed);
         step->need = need < INT32_MAX ? static_cast<int32_t>(need) : INT32_MAX;
@@ -1474,11 +1537,9 @@ LoopStep DecodeSequence(const uint8_t* code, int32_t size, int32_t pc, bool foll
 // is kStepUnknown, or kStepEnd where no whole instruction word lies (the last slots: as far
 // as the longest instruction that begins in the code reaches past its end, 8 bytes), so the
 // loop finds the code's end in the table as it finds every step.
-[[gnu::noinline]] LoopStep* MakeSteps(const VMFrame* frame) {
-    VMBuffer* bytes = frame->codeBuffer;
-    if (bytes == nullptr || bytes->data != frame->codeBase || bytes->length != frame->codeSize ||
-        bytes->length <= 0)
-        return nullptr;
+// A new side table for the code of `bytes` (not empty), at the running code revision; null
+// when there is no room for one.
+[[gnu::noinline]] LoopStep* MakeTable(VMBuffer* bytes) {
     std::free(bytes->loopSteps);
     const size_t count = static_cast<size_t>(bytes->length) / 4 + 3;
     auto* steps =
@@ -1493,19 +1554,17 @@ LoopStep DecodeSequence(const uint8_t* code, int32_t size, int32_t pc, bool foll
         }
     return steps;
 }
+[[gnu::noinline]] LoopStep* MakeSteps(const VMFrame* frame) {
+    VMBuffer* bytes = frame->codeBuffer;
+    if (bytes == nullptr || bytes->data != frame->codeBase || bytes->length != frame->codeSize ||
+        bytes->length <= 0)
+        return nullptr;
+    return MakeTable(bytes);
+}
 [[gnu::always_inline]] inline LoopStep* StepsFor(const VMFrame* frame) {
     const VMBuffer* bytes = frame->codeBuffer;
     if (bytes != nullptr && bytes->loopSteps != nullptr && bytes->loopStepsData == frame->codeBase &&
         bytes->data == frame->codeBase && bytes->length == frame->codeSize &&
-        bytes->loopStepsRevision == VM_CodeRevision)
-        return static_cast<LoopStep*>(bytes->loopSteps);
-    return MakeSteps(frame);
-}
-// StepsFor a frame whose code was just set from its buffer (a call or a return made by the
-// loop): its code is the buffer's bytes, whole.
-[[gnu::always_inline]] inline LoopStep* EnteredSteps(const VMFrame* frame) {
-    const VMBuffer* bytes = frame->codeBuffer;
-    if (bytes != nullptr && bytes->loopSteps != nullptr && bytes->loopStepsData == bytes->data &&
         bytes->loopStepsRevision == VM_CodeRevision)
         return static_cast<LoopStep*>(bytes->loopSteps);
     return MakeSteps(frame);
@@ -1705,6 +1764,21 @@ void DecodePushRun(const uint8_t* code, int32_t size, int32_t pc, LoopStep* step
                 const uint32_t pop = VM_Read<uint32_t>(code + run.next);
                 run.thenPop = (pop >> 24) == 0x9E && VM_Type1(pop) == VM_TYPE_VARIABLE;
             }
+            // Or set.v.v cmp and bt|bf, the result compared with the value beneath it.
+            if (!run.thenPop && size - run.next >= 8) {
+                const uint32_t set = VM_Read<uint32_t>(code + run.next);
+                const uint32_t branch = VM_Read<uint32_t>(code + run.next + 4);
+                const uint32_t kind = (set >> 8) & 0xF;
+                const int32_t target = run.next + 4 + 4 * VM_BranchOffset(branch);
+                if ((set & 0xFFFF0000u) == 0x15550000u && kind >= 1 && kind <= 6 &&
+                    ((branch >> 24) == 0xB7 || (branch >> 24) == 0xB8) && target >= 0 &&
+                    target <= size) {
+                    run.compare = static_cast<uint8_t>(kind);
+                    run.onTrue = (branch >> 24) == 0xB7;
+                    run.slot = target;
+                    run.need = run.next + 8;
+                }
+            }
             *step = run;
             return;
         }
@@ -1718,17 +1792,18 @@ void DecodePushRun(const uint8_t* code, int32_t size, int32_t pc, LoopStep* step
         *step = run;
         return;
     }
-    // The index may be Y +- K, Y div K or Y mod K (K by push.i).
+    // The index may be Y +- K, Y div K or Y mod K (K by push.i, or a whole push.d with the
+    // operation's double form: the same numbers, StepConstantAt).
     int32_t conv = pc + 8;
     int32_t k = 0;
     bool real = false;
     uint32_t operation = 0;
     if (const int32_t bytes = StepConstantAt(code, size, pc + 8, &k, &real);
-        bytes > 0 && !real && size - (pc + 8 + bytes) >= 4) {
+        bytes > 0 && size - (pc + 8 + bytes) >= 4) {
         const uint32_t word = VM_Read<uint32_t>(code + pc + 8 + bytes);
         const uint32_t op = word >> 24;
         if ((op == 0x09 || op == 0x0B || op == 0x0C || op == 0x0D) &&
-            (word & 0x00FF0F00u) == 0x00520000u) {
+            (word & 0x00FF0F00u) == (real ? 0x00500000u : 0x00520000u)) {
             operation = word;
             conv = pc + 8 + bytes + 4;
         }
@@ -1748,6 +1823,7 @@ void DecodePushRun(const uint8_t* code, int32_t size, int32_t pc, LoopStep* step
     run.argc = arrayFrom;
     run.need = static_cast<int32_t>(operation);
     run.y = k;
+    run.realConstant = operation != 0 && real;
     run.target = conv + 4;
     run.next = conv + 12;
     run.right = 0;
@@ -1829,8 +1905,10 @@ constexpr int32_t kStepThenReturn = -2;
     if (x == nullptr || !IsPlainValueKind(x->kind)) return -1;
     sp -= sizeof(RValue);
     std::memcpy(sp, x, sizeof(RValue));
+    // (A return at once takes the value off with the record: the stack needs no more room.)
+    if (frame->callDepth > 0) return kStepThenReturn;
     if (sp - frame->stackBlock < VM_STACK_MARGIN) sp = VM_GrowStack(sp, frame);
-    return frame->callDepth > 0 ? kStepThenReturn : step.next;
+    return step.next;
 }
 // kStepConstantReturn: the constant's value pushed, to be returned. The stack's words are
 // left as the push and the conversion leave them (a push.d's low half stays under the value's
@@ -1841,16 +1919,19 @@ constexpr int32_t kStepThenReturn = -2;
     sp -= sizeof(RValue);
     VM_Write<double>(sp, step.constant);
     VM_Write<uint32_t>(sp + 12, VALUE_REAL);
+    if (frame->callDepth > 0) return kStepThenReturn; // (as RunReturnStep)
     if (sp - frame->stackBlock < VM_STACK_MARGIN) sp = VM_GrowStack(sp, frame);
-    return frame->callDepth > 0 ? kStepThenReturn : step.next;
+    return step.next;
 }
 // The push of a step's X (or Y, Z: `from` and what it reads) when it is a number, a bool, an
 // int or a string (an int32 argument is its getter's); false with nothing done otherwise.
 // `kRoom`: the stack grows after the push when the margin below it is reached; a step of
-// several pushes leaves that to one check at its end (StepRoom).
+// several pushes leaves that to one check at its end (StepRoom). `borrow`: a string is pushed
+// without a reference of its own (an argument of a built-in that only reads it, whose call
+// then releases nothing for it: BorrowedArguments).
 template <bool kRoom = true>
 [[gnu::always_inline]] inline bool PushQuick(uint8_t from, int32_t index, const SlotView& view,
-                                             VMFrame* frame, uint8_t*& sp) {
+                                             VMFrame* frame, uint8_t*& sp, bool borrow = false) {
     const RValue* value = ViewSource(from, index, view);
     if (value == nullptr) return false;
     // The kinds copied as they are, one bit each (a kind word with marks is none of them).
@@ -1858,7 +1939,7 @@ template <bool kRoom = true>
     const uint32_t kind = value->kind;
     if (kind < 32 && ((kPlain >> kind) & 1u) != 0) {
     } else if (kind == VALUE_STRING) {
-        if (value->pRefString != nullptr) ++value->pRefString->refCount;
+        if (!borrow && value->pRefString != nullptr) ++value->pRefString->refCount;
     } else if (kind == VALUE_INT32 && from < kFromArgument) {
         // An int's copy has only its 32 bits: the rest of its payload is zero, as the handlers'
         // copies into a new value have it.
@@ -1949,22 +2030,48 @@ static_assert(VM_STACK_MARGIN >= 3 * sizeof(RValue) + 12);
     if (sp - frame->stackBlock < VM_STACK_MARGIN) sp = VM_GrowStack(sp, frame);
     return true;
 }
-// kStepPushBuiltin: the pushes before the call. Returns where the loop goes on: the call's
-// position when all were made, else the first push not made (-1: the first).
+// kStepPushBuiltin: the pushes before the call, the pushes from `borrowFrom` on (0 to 2; 3:
+// none) borrowing their strings. Returns where the loop goes on: the call's position when all
+// were made, else the first push not made (-1: the first).
 [[gnu::always_inline]] inline int32_t PushesOf(const LoopStep& step, const SlotView& view,
-                                               VMFrame* frame, uint8_t*& sp) {
-    if (!PushQuick<false>(step.xFrom, step.x, view, frame, sp)) return -1;
+                                               VMFrame* frame, uint8_t*& sp, int32_t borrowFrom) {
+    if (!PushQuick<false>(step.xFrom, step.x, view, frame, sp, borrowFrom <= 0)) return -1;
     if (step.right < 2) return step.at + 8;
-    if (!PushQuick<false>(step.yFrom, step.y, view, frame, sp)) return step.at + 8;
+    if (!PushQuick<false>(step.yFrom, step.y, view, frame, sp, borrowFrom <= 1)) return step.at + 8;
     if (step.right < 3) return step.at + 16;
-    if (!PushQuick<false>(step.zFrom, step.z, view, frame, sp)) return step.at + 16;
+    if (!PushQuick<false>(step.zFrom, step.z, view, frame, sp, borrowFrom <= 2)) return step.at + 16;
     return step.at + 24;
 }
 [[gnu::always_inline]] inline int32_t RunPushesStep(const LoopStep& step, const SlotView& view,
-                                                    VMFrame* frame, uint8_t*& sp) {
-    const int32_t after = PushesOf(step, view, frame, sp);
+                                                    VMFrame* frame, uint8_t*& sp,
+                                                    int32_t borrowFrom) {
+    const int32_t after = PushesOf(step, view, frame, sp, borrowFrom);
     StepRoom(frame, sp);
     return after;
+}
+// The first of a kStepPushBuiltin's pushes that may borrow its string (PushesOf), 3 for none:
+// the pushes that are the call's arguments (the last `argc`), when the built-in only reads its
+// arguments and the loop makes the call (the object model off: no exception leaves them on the
+// stack for others to release).
+[[gnu::always_inline]] inline int32_t BorrowFrom(const LoopStep& step, const SlotView& view) {
+    if (step.builtin == nullptr || step.builtin->readsOnly == 0 || !view.quickCalls) return 3;
+    const int32_t first = step.right - static_cast<int32_t>(step.argc);
+    return first > 0 ? first : 0;
+}
+// How many of the call's arguments, from the first (on top), were pushed borrowing.
+[[gnu::always_inline]] inline int32_t BorrowedArguments(const LoopStep& step, int32_t borrowFrom) {
+    return borrowFrom >= 3 ? 0 : step.right - borrowFrom;
+}
+// The strings among the pushes made before `after` (PushesOf's outcome) that borrowed theirs
+// take a reference of their own: the call is not the loop's (its handler releases them).
+[[gnu::noinline]] void OwnBorrowed(const LoopStep& step, int32_t borrowFrom, int32_t after,
+                                   uint8_t* sp) {
+    const int32_t made = after < 0 ? 0 : (after - step.at) / 8;
+    for (int32_t push = borrowFrom; push < made; ++push) {
+        RValue* value = reinterpret_cast<RValue*>(sp) + (made - 1 - push);
+        if (value->kind == VALUE_STRING && value->pRefString != nullptr)
+            ++value->pRefString->refCount;
+    }
 }
 // kStepElementPop with nothing pushed: X stored into the element of Y's index, when X is a
 // real, bool or int64, Y a real or bool and ElementForPlainStore gives the element: what the
@@ -2028,9 +2135,14 @@ static_assert(VM_STACK_MARGIN >= 3 * sizeof(RValue) + 12);
         if (!PushQuick<false>(step.yFrom, step.y, view, frame, sp)) return pc;
         pc += 8;
     }
-    if (!pop && step.need != 0) { // push.i K and the index's operation
-        sp -= 4;
-        VM_Write<int32_t>(sp, step.y);
+    if (!pop && step.need != 0) { // push.i K (or push.d) and the index's operation
+        if (step.realConstant != 0) {
+            sp -= 8;
+            VM_Write<double>(sp, step.y);
+        } else {
+            sp -= 4;
+            VM_Write<int32_t>(sp, step.y);
+        }
         pc = step.target - 8; // the operation
         const auto word = static_cast<uint32_t>(step.need);
         if (!((word >> 24) >= 0x0C ? AddQuick(word, (word >> 24) == 0x0D, sp)
@@ -2052,6 +2164,13 @@ static_assert(VM_STACK_MARGIN >= 3 * sizeof(RValue) + 12);
     StepRoom(frame, sp);
     return after;
 }
+// What a step's runner made out of line gives: where the loop goes on (as the runners in line
+// give it) and the stack pointer it leaves.
+struct StepOutcome {
+    int32_t after;
+    uint8_t* sp;
+};
+
 // What a step's runner gives when it called out of the loop (a built-in variable's getter
 // or setter, or a report): the loop reads the frame again as after a built-in's call.
 constexpr int32_t kStepCalledOut = -3;
@@ -2242,19 +2361,27 @@ SelfSequenceOf(const LoopStep& step, int32_t pc, CInstance* self, VMFrame* frame
 // the handlers take (no instance, a slot outside the array or holding another kind, an array
 // slot, a variable list's variable, no getter, a read-only variable, a stored value of
 // another kind): the instruction runs by itself next.
-[[gnu::noinline]] int32_t RunSelfStep(const LoopStep& step, int32_t pc, VMFrame* frame,
-                                      uint8_t*& sp) {
+[[gnu::noinline]] StepOutcome RunSelfStepAt(const LoopStep& step, int32_t pc, VMFrame* frame,
+                                             uint8_t* sp) {
     CInstance* self = frame->self;
-    if (self == nullptr) return -1;
+    if (self == nullptr) return {-1, sp};
     int32_t after;
-    if (step.kind == kStepPushSelf && step.xFrom == kSelfAlone)
+    if (step.kind == kStepPushSelf && step.xFrom == kSelfAlone) {
         after = AfterSelf(PushSelfQuick(step.x, pc, step.next, self, frame, sp), step.next, -1);
-    else if (step.kind == kStepPopSelf)
-        return AfterSelf(PopSelfQuick(step.x, pc, step.next, self, frame, sp), step.next, -1);
-    else
+    } else if (step.kind == kStepPopSelf) {
+        after = AfterSelf(PopSelfQuick(step.x, pc, step.next, self, frame, sp), step.next, -1);
+        return {after, sp};
+    } else {
         after = SelfSequenceOf(step, pc, self, frame, sp);
+    }
     StepRoom(frame, sp);
-    return after;
+    return {after, sp};
+}
+[[gnu::always_inline]] inline int32_t RunSelfStep(const LoopStep& step, int32_t pc,
+                                                  VMFrame* frame, uint8_t*& sp) {
+    const StepOutcome outcome = RunSelfStepAt(step, pc, frame, sp);
+    sp = outcome.sp;
+    return outcome.after;
 }
 
 // The common case of RunSumStep for L = L +- K or L = L +- Y (`inPlace`; K kept as the
@@ -2311,10 +2438,12 @@ template <bool constant>
                                                     uint8_t*& sp) {
     sp -= sizeof(RValue);
     std::memcpy(sp, &value, sizeof(RValue));
+    // Without a store or a ret.v after it the value is a call's argument: the call's step looks
+    // at the room itself (StepRoom when the loop does not make the call).
+    if (!mayStore) return StepPosition(step.next);
     if (sp - frame->stackBlock < VM_STACK_MARGIN) sp = VM_GrowStack(sp, frame);
-    if (!mayStore) return step.next; // (nor a ret.v after it)
-    if (step.slot >= 0) return step.next - 8;
-    return step.thenReturn && frame->callDepth > 0 ? kStepThenReturn : step.next;
+    if (step.slot >= 0) return StepPosition(step.next - 8);
+    return step.thenReturn && frame->callDepth > 0 ? kStepThenReturn : StepPosition(step.next);
 }
 
 // RunSumStep where X or Y holds an int (a local's or a global's), the other a real or an int:
@@ -2322,8 +2451,8 @@ template <bool constant>
 // slot with its flags. An int result is stored by the step only into X's own local (L = L +- K
 // or L = L +- Y: the int's 32 bits change, the rest of the slot is kept as the pop keeps it);
 // any other store of one is left to the pop. -1 with nothing done for every other pair.
-[[gnu::noinline]] int32_t IntSumStep(const LoopStep& step, bool constant, bool mayStore,
-                                     const SlotView& view, VMFrame* frame, uint8_t*& sp) {
+[[gnu::always_inline]] inline int32_t IntSumOf(const LoopStep& step, bool constant, bool mayStore,
+                                               const SlotView& view, VMFrame* frame, uint8_t*& sp) {
     const RValue* x = ViewSource(step.xFrom, step.x, view);
     bool xInt = x->kind == VALUE_INT32 && step.xFrom <= kFromGlobal;
     if (!xInt && x->kind != VALUE_REAL) return -1;
@@ -2367,13 +2496,27 @@ template <bool constant>
     return PushSumResult(step, mayStore, value, frame, sp);
 }
 
+[[gnu::noinline]] StepOutcome IntSumStepAt(const LoopStep& step, bool constant, bool mayStore,
+                                            const SlotView& view, VMFrame* frame, uint8_t* sp) {
+    const int32_t after = IntSumOf(step, constant, mayStore, view, frame, sp);
+    return {after, sp};
+}
+[[gnu::always_inline]] inline int32_t IntSumStep(const LoopStep& step, bool constant,
+                                                 bool mayStore, const SlotView& view,
+                                                 VMFrame* frame, uint8_t*& sp) {
+    const StepOutcome outcome = IntSumStepAt(step, constant, mayStore, view, frame, sp);
+    sp = outcome.sp;
+    return outcome.after;
+}
+
 // kStepConstant (`constant`) and kStepVariable: X +- K or X +- Y, stored or pushed.
 // `kMayStore` false: a step with neither a pop nor a ret.v after it (kStepConstantCall),
 // whose checks of them are left out.
-template <bool constant, bool kMayStore = true>
+// `kInPlace`: try SumInPlace first when the step is in place (false: the caller has tried it).
+template <bool constant, bool kMayStore = true, bool kInPlace = kMayStore>
 [[gnu::always_inline]] inline int32_t RunSumStep(const LoopStep& step, const SlotView& view,
                                                   VMFrame* frame, uint8_t*& sp) {
-    if (kMayStore && step.inPlace) {
+    if (kInPlace && step.inPlace) {
         const int32_t after = SumInPlace<constant>(step, view);
         if (after >= 0) return after;
     }
@@ -2398,11 +2541,82 @@ template <bool constant, bool kMayStore = true>
     return PushSumResult(step, kMayStore, value, frame, sp);
 }
 
+// The runners of the kinds set by RunKindOf: the same work with what the kind tells left out.
+//
+// kStepCompareByTest + kTest: RunCompareStep with its test known.
+template <uint8_t kTest>
+[[gnu::always_inline]] inline int32_t RunCompareByTest(const LoopStep& step, const SlotView& view) {
+    const RValue* x = ViewSource(step.xFrom, step.x, view);
+    if (x == nullptr) return -1;
+    if (x->kind != VALUE_REAL && x->kind != VALUE_BOOL) return IntCompareStep(step, x);
+    if (!CountQuickBranch()) return -1;
+    const bool taken = CompareTakes(kTest, x->val - step.constant, Math_Epsilon);
+    return StepPosition(taken ? step.target : step.next);
+}
+// kStepLoopEndByTest + kTest: RunSumStep<true> of a counted loop's end (in place, with its
+// branch and its test) with the test known.
+template <uint8_t kTest>
+[[gnu::always_inline]] inline int32_t RunLoopEndByTest(const LoopStep& step, const SlotView& view,
+                                                       VMFrame* frame, uint8_t*& sp) {
+    if (static_cast<uint32_t>(step.slot) < static_cast<uint32_t>(view.counts[kFromLocal])) {
+        RValue* target = &view.values[kFromLocal][step.slot];
+        if (target->kind == VALUE_REAL) { // (SumInPlace<true>'s way)
+            const double sum = target->val + step.constant;
+            target->val = sum;
+            if (CountTwoQuickBranches()) {
+                const bool taken = CompareTakes(kTest, sum - step.limit, Math_Epsilon);
+                return StepPosition(taken ? step.y : step.z);
+            }
+            return StepPosition(CountQuickBranch() ? step.target : step.next);
+        }
+    }
+    return RunSumStep<true, true, false>(step, view, frame, sp);
+}
+// kStepVariableInPlace: RunSumStep<false> of L = L +- Y.
+[[gnu::always_inline]] inline int32_t RunVariableInPlace(const LoopStep& step, const SlotView& view,
+                                                         VMFrame* frame, uint8_t*& sp) {
+    const int32_t after = SumInPlace<false>(step, view);
+    if (after >= 0) return after;
+    return RunSumStep<false, true, false>(step, view, frame, sp);
+}
+
+// The kind the loop runs a decoded step by (its own, or one of those after kStepEnd).
+uint8_t RunKindOf(const LoopStep& step) {
+    if (step.kind == kStepCompare) return static_cast<uint8_t>(kStepCompareByTest + step.test);
+    if (step.kind == kStepConstant && step.inPlace && step.compare != 0)
+        return static_cast<uint8_t>(kStepLoopEndByTest + step.test);
+    if (step.kind == kStepVariable && step.inPlace) return kStepVariableInPlace;
+    return step.kind;
+}
+// DecodeStepAndCall with the kind the loop runs the step by.
+LoopStep DecodeForLoop(const uint8_t* code, int32_t size, int32_t pc) {
+    LoopStep step = DecodeStepAndCall(code, size, pc);
+    step.kind = RunKindOf(step);
+    return step;
+}
+
+// The set.v.v cmp and bt|bf after a kStepPushBuiltin's call (its pc still at them), with the
+// result on top and the value beneath it reals or bools: what SetQuick and the branch make of
+// them, the branch counted as its handler counts it. Returns where the loop goes on (`pc`, the
+// set's position, with nothing done for other values or the branch that pumps the messages).
+[[gnu::always_inline]] inline int32_t CompareAfterCall(const LoopStep& step, int32_t pc,
+                                                       uint8_t*& sp) {
+    const RValue r = VM_Read<RValue>(sp);
+    const RValue l = VM_Read<RValue>(sp + sizeof(RValue));
+    if ((r.kind != VALUE_REAL && r.kind != VALUE_BOOL) ||
+        (l.kind != VALUE_REAL && l.kind != VALUE_BOOL) || !CountQuickBranch())
+        return pc;
+    const bool set = VM_CompareOutcome(step.compare, l.val - r.val);
+    sp += 2 * sizeof(RValue);
+    return set == (step.onTrue != 0) ? step.slot : step.need;
+}
+
 // What VM_CallBuiltinEntry does (it is this, out of line); the loop makes the calls of its
-// built-in steps with it in line.
+// built-in steps with it in line. `borrowed`: the first arguments (from the top) that hold
+// their strings without references of their own (PushesOf): they are not released.
 [[gnu::always_inline]] inline bool CallBuiltinEntryInline(BuiltinFunctionEntry* entry, int argc,
                                                           const uint8_t* popAt, VMFrame* frame,
-                                                          uint8_t*& sp) {
+                                                          uint8_t*& sp, int32_t borrowed = 0) {
     if (Profiler_Active || reinterpret_cast<uintptr_t>(sp) % alignof(RValue) != 0) return false;
     // A built-in that acts on instances, run for a script object: the call instruction
     // itself reports it.
@@ -2414,22 +2628,27 @@ template <bool constant, bool kMayStore = true>
     StackTrace_Head = &trace;
     entry->routine(result, frame->self, frame->other, argc, reinterpret_cast<RValue*>(sp));
     VM_CurrentFrame = frame;
+    auto* values = reinterpret_cast<RValue*>(sp);
     if (VM_ExceptionPending) {
         StackTrace_Pop(&trace);
         RValue_Release(result);
+        // The arguments stay on the stack, each with its reference.
+        for (int32_t i = 0; i < borrowed; ++i)
+            if (values[i].kind == VALUE_STRING && values[i].pRefString != nullptr)
+                ++values[i].pRefString->refCount;
     } else {
         // ReplaceArguments on the values in place: the arguments' slots are free stack from
         // here on but for the one the result takes (ReleaseArguments).
-        auto* values = reinterpret_cast<RValue*>(sp);
-        ReleaseArguments(values, argc);
+        ReleaseArguments(values + borrowed, argc - borrowed);
         RValue* slot = argc > 0 ? values + (argc - 1) : values - 1;
         *slot = result;
         sp = reinterpret_cast<uint8_t*>(slot);
         StackTrace_Pop(&trace);
-        // The popz.v of a real, bool or int64 result, as the run loop would make it.
+        // The popz.v of the result, as its handler makes it (one left unset is the handler's,
+        // with its report).
         if (popAt != nullptr && frame->codeBase + frame->pc == popAt &&
-            (result.kind == VALUE_REAL || result.kind == VALUE_BOOL ||
-             result.kind == VALUE_INT64)) {
+            result.kind != VALUE_UNSET) {
+            if (!IsPlainValueKind(result.kind)) RValue_Release(result);
             sp += sizeof(RValue);
             frame->pc += 4;
         }
@@ -2438,9 +2657,7 @@ template <bool constant, bool kMayStore = true>
     return true;
 }
 
-// What VM_EnterCode does; `quick`: a call the run loop makes itself, with no locals given,
-// no arguments object and the script object model off.
-template <bool quick>
+// What VM_EnterCode does (a call the run loop makes itself is CallQuick's).
 [[gnu::always_inline]] inline uint8_t* EnterCodeInline(CCode* code, VMBuffer* bytes, int argc,
                                                        uint8_t* sp, VMFrame* frame,
                                                        QFObjectBase* locals,
@@ -2488,15 +2705,6 @@ template <bool quick>
     frame->source = code->source;
     frame->name = code->name;
     frame->callRecord = at;
-    if (quick) {
-        // Code that never uses its locals gets none (its buffer's scan was current when the
-        // call's step was decoded, and the step is decoded again at each revision).
-        frame->localsGiven = 0;
-        frame->locals = bytes->namesLocals != 0 ? TakeLocalsQuick(bytes->localCount) : nullptr;
-        ++frame->callDepth;
-        ++VM_TotalDepth;
-        return at;
-    }
     if (locals != nullptr) {
         frame->localsGiven = 1;
         frame->locals = locals;
@@ -2515,78 +2723,220 @@ template <bool quick>
     return at;
 }
 
-// A call of a bytecode script by its id (call.i, a kStepCall step with the script's code
-// block found when it was decoded), made by the loop itself when nothing but the call has to
-// happen: no call tracing, no profiler, no object model, a script with byte code, a level
-// left and the room for the record and the callee's stack already there (the same work as
-// the handler then: VM_EnterCode). False with nothing done otherwise; the handler makes the
-// call with its reports, growth and profiling.
-// The call instruction is at `pc`; `argc` its argument count.
-[[gnu::always_inline]] inline bool CallQuick(CCode* callee, VMBuffer* calleeBytes, int32_t need,
-                                             int argc, int32_t pc, VMFrame* frame, uint8_t*& sp) {
-    if (callee == nullptr || VM_TraceCalls || Profiler_Active || Object_ModelOn ||
-        VM_TotalDepth >= VM_MAX_CALL_DEPTH || sp - frame->stackBlock < need)
-        return false;
+// The step table of `bytes` for a call or a return the loop makes itself: the table kept in
+// the buffer when it was made at the running code revision, else a new one (MakeSteps, with
+// the frame already switched to the code). A table made at the running revision is made from
+// the buffer's bytes (whatever gives a buffer other bytes, Debug_MakeCodeWritable, makes its
+// table out of date), or is null when there was no room for one.
+[[gnu::always_inline]] inline LoopStep* TableOfBuffer(const VMBuffer* bytes, const VMFrame* frame) {
+    if (bytes->loopStepsRevision == VM_CodeRevision) return static_cast<LoopStep*>(bytes->loopSteps);
+    return MakeSteps(frame);
+}
+// The table of a callee that a call step found when it was decoded (DecodeCallee): the step
+// was decoded at the running revision (the loop runs no step of an older table: it looks at
+// its table again after everything that could change the revision), and DecodeCallee made the
+// callee's table current then, which only a new revision replaces (whatever gives a buffer
+// other bytes bumps the revision too). Null when the code is empty or there was no room.
+[[gnu::always_inline]] inline LoopStep* TableOfCallee(const VMBuffer* bytes) {
+    return static_cast<LoopStep*>(bytes->loopSteps);
+}
+
+// Whether the loop may make a script's call itself: nothing but the call has to happen (no
+// call tracing, no profiler, no object model), the script has byte code (`callee`, found when
+// the step was decoded), a level is left and the room for the record and the callee's stack
+// (`need`) is already there. Every other call is the handler's, with its reports, growth and
+// profiling. (Every call the loop makes passes here.)
+[[gnu::always_inline]] inline bool MayCallQuick(const CCode* callee, int32_t need,
+                                                const VMFrame* frame, const uint8_t* sp,
+                                                const SlotView& view) {
+    return callee != nullptr && view.quickCalls && VM_TotalDepth < VM_MAX_CALL_DEPTH &&
+           sp - frame->stackBlock >= need;
+}
+
+// The loop's own copies of where the frame runs, which ReadFrame reads back from the frame:
+// a call or a return the loop makes itself sets them as it sets the frame.
+struct LoopPlace {
+    const uint8_t*& code;
+    int32_t& size;
+    int32_t& pc;
+    LoopStep*& steps;
+    SlotView& view;
+};
+
+// The locals' slots in view (view.values[kFromLocal], counts) for the locals object `o`.
+[[gnu::always_inline]] inline void ViewLocals(const QFObjectBase* o, SlotView& view) {
+    const bool slots = o != nullptr && o->slots != nullptr;
+    view.values[kFromLocal] = slots ? o->slots : nullptr;
+    view.counts[kFromLocal] = slots ? o->slotCount : 0;
+}
+
+// A call of a bytecode script by its id (call.i, a kStepCall step), or by script_execute,
+// made by the loop itself when MayCallQuick lets it: what VM_CallScript and VM_EnterCode do
+// then (the same record, the same frame), and the loop's copies of the frame set to the
+// callee's entry with the callee's table (`place`). False with nothing done when the handler
+// must make the call. The call instruction is at `pc`; `argc` its argument count.
+[[gnu::always_inline]] inline bool CallQuick(CCode* callee, VMBuffer* bytes, int32_t need,
+                                             int argc, int32_t pc, VMFrame* frame, uint8_t*& sp,
+                                             const LoopPlace& place) {
+    if (!MayCallQuick(callee, need, frame, sp, place.view)) return false;
     frame->currentInstruction = pc;
-    frame->pc = pc + 8;
-    sp = EnterCodeInline<true>(callee, calleeBytes, argc, sp, frame, nullptr, nullptr);
+    // The callee reads its arguments as values: they move down onto a value boundary when
+    // they do not lie on one; the return puts its slot back where the arguments ended.
+    const int32_t argShift = static_cast<int32_t>(reinterpret_cast<uintptr_t>(sp) % alignof(RValue));
+    if (argShift != 0) [[unlikely]] {
+        std::memmove(sp - argShift, sp, 16 * static_cast<size_t>(argc));
+        sp -= argShift;
+    }
+    uint8_t* const end = ExecBlockEnd(frame);
+    uint8_t* at = sp - VM_CALL_RECORD_SIZE;
+    // The record VM_EnterCode builds, field by field: its two spare fields, which nothing
+    // reads, are left as the stack held them.
+    auto* const record = new (at) VMCallRecord;
+    record->pc = pc + 8;
+    record->argShift = argShift;
+    record->argCount = VM_ArgCount;
+    record->recordPosition = static_cast<int32_t>(end - frame->callRecord);
+    record->self = frame->self;
+    record->other = frame->other;
+    record->argumentsObject = nullptr;
+    record->codeBuffer = frame->codeBuffer;
+    record->lineTable = frame->lineTable;
+    record->source = frame->source;
+    record->name = frame->name;
+    record->tryRecord = nullptr;
+    record->localsGiven = frame->localsGiven;
+    record->entryStart = frame->entryStart;
+    record->locals = frame->locals;
+    record->argValuesPosition =
+        static_cast<int32_t>(end - reinterpret_cast<uint8_t*>(VM_ArgValues));
+    VM_ArgValues = reinterpret_cast<RValue*>(sp);
+    VM_ArgCount = argc;
+
+    const int32_t entry = callee->codeWord;
+    uint8_t* const data = bytes->data;
+    const int32_t length = bytes->length;
+    // (The frame's pc is the loop's own until it sets it: see ReturnQuick.)
+    frame->entryStart = entry;
+    frame->codeBuffer = bytes;
+    frame->codeBase = data;
+    frame->codeSize = length;
+    frame->lineTable = callee->debugInfo;
+    frame->source = callee->source;
+    frame->name = callee->name;
+    frame->callRecord = at;
+    // Code that never uses its locals gets none (its buffer's scan was current when the
+    // call's step was decoded, and the step is decoded again at each revision).
+    frame->localsGiven = 0;
+    // (The global slots in view are current: nothing ran since the loop last looked.)
+    if (bytes->namesLocals != 0) {
+        QFObjectBase* const locals = TakeLocalsQuick(bytes->localCount);
+        frame->locals = locals;
+        ViewLocals(locals, place.view);
+    } else {
+        frame->locals = nullptr;
+        place.view.values[kFromLocal] = nullptr;
+        place.view.counts[kFromLocal] = 0;
+    }
+    ++frame->callDepth;
+    ++VM_TotalDepth;
+    sp = at;
+
+    place.code = data;
+    place.size = length;
+    place.pc = entry;
+    place.steps = TableOfCallee(bytes);
     return true;
 }
 [[gnu::always_inline]] inline bool CallStepQuick(const LoopStep& step, int argc, int32_t pc,
-                                                 VMFrame* frame, uint8_t*& sp) {
-    return CallQuick(step.callee, step.calleeBytes, step.need, argc, pc, frame, sp);
+                                                 VMFrame* frame, uint8_t*& sp,
+                                                 const LoopPlace& place) {
+    return CallQuick(step.callee, step.calleeBytes, step.need, argc, pc, frame, sp, place);
 }
 
 // The return of the value on top from a script call (ret.v at `pc`, the call depth above
-// 0): what VM_Return does then. Returns the new stack pointer; the frame is the caller's.
+// 0): what VM_Return does then (PopRecordInline's work), with the loop's copies of the frame
+// set to the caller's (`place`). Returns the new stack pointer; the frame is the caller's.
 // The value is read in two 8-byte halves: it was often just stored in parts (a sum's payload
 // alone, or a push's payload and kind), and one 16-byte load of bytes from two stores cannot
 // take them from the store buffer: it waits until both are written (perf put the largest
 // share of the call benchmark's samples on that load). Each half comes from one store. It is
 // stored whole, for the caller's next instruction reads it whole.
-[[gnu::always_inline]] inline uint8_t* ReturnQuick(VMFrame* frame, uint8_t* sp, int32_t pc) {
-    frame->currentInstruction = pc;
+[[gnu::always_inline]] inline uint8_t* ReturnQuick(VMFrame* frame, uint8_t* sp, int32_t pc,
+                                                   const LoopPlace& place) {
+    // (The frame's pc and current instruction are the loop's own while it runs: it sets them
+    // before anything that reads them, a handler, a built-in or the end of its run.)
     if (sp + sizeof(RValue) != frame->callRecord) [[unlikely]]
         ReleaseHeldItems(frame, pc, frame->callRecord);
+
+    // Records lie on a value boundary, so the topmost is read in place. (Each of its fields
+    // is read where it is used: nothing below writes the record, and fewer of them are kept
+    // across the frame's restoring.)
+    const VMCallRecord& record = *reinterpret_cast<const VMCallRecord*>(frame->callRecord);
+    uint8_t* const end = ExecBlockEnd(frame);
+    --frame->callDepth;
+    --VM_TotalDepth;
+    if (Profiler_Active) [[unlikely]] {
+        frame->currentInstruction = pc;
+        Profiler::End();
+    }
+    VMBuffer* const bytes = record.codeBuffer;
+    int32_t resume = frame->pc;
+    if (bytes != nullptr) [[likely]] {
+        frame->self = record.self;
+        frame->other = record.other;
+        resume = record.pc;
+        frame->entryStart = record.entryStart;
+        frame->codeBuffer = bytes;
+        frame->lineTable = record.lineTable;
+        frame->source = record.source;
+        frame->name = record.name;
+        frame->callRecord = record.recordPosition < 0 ? nullptr : end - record.recordPosition;
+        frame->codeBase = bytes->data;
+        frame->codeSize = bytes->length;
+        if (frame->localsGiven == 0) FreeLocalsQuick(frame->locals);
+        frame->localsGiven = record.localsGiven;
+        frame->locals = record.locals;
+        delete record.tryRecord;
+    }
     uint64_t low = VM_Read<uint64_t>(sp);
     uint64_t high = VM_Read<uint64_t>(sp + 8);
     // Kept apart in general registers (else the two loads may be merged into one again).
     __asm__("" : "+r"(low), "+r"(high));
-    uint8_t* slot = PopRecordInline(frame) - sizeof(RValue);
+    RValue* calleeArgs = VM_ArgValues;
+    int32_t calleeCount = VM_ArgCount;
+    ReleaseArguments(calleeArgs, calleeCount);
+    VM_ArgValues = reinterpret_cast<RValue*>(end - record.argValuesPosition);
+    VM_ArgCount = record.argCount;
+    // (The callee may have left from inside a with-block, whose instance was self.)
+    place.view.lastArgumentFrom = LastArgumentFrom(frame->self);
+    uint8_t* slot =
+        reinterpret_cast<uint8_t*>(calleeArgs + calleeCount) + record.argShift - sizeof(RValue);
     using Whole = uint64_t __attribute__((vector_size(16)));
     const Whole value = {low, high};
     std::memcpy(slot, &value, sizeof(value));
+
+    place.code = frame->codeBase;
+    place.size = frame->codeSize;
+    place.pc = resume;
+    place.steps = bytes != nullptr ? TableOfBuffer(bytes, frame) : StepsFor(frame);
+    // (The global slots in view are current: releasing the callee's locals and arguments
+    // runs no code.)
+    ViewLocals(frame->locals, place.view);
     return slot;
 }
 
-// What changed since the loop last read the frame: anything (a handler may change the
-// running code, the locals and the globals), a call the loop made itself (CallStepQuick:
-// nothing ran, so the global slots are as they were; only the code and the locals changed),
-// or a return the loop made itself (ReturnQuick: the caller's code is its buffer's whole
-// again, so its steps need no look-up; the callee's locals and arguments were released, which
-// runs no code, so the global slots are as they were too).
-enum class Reread { kAnything, kCalled, kReturned };
-
 // The loop's copies of the frame's state (its code, where it stands, the code's step table
-// and the slot arrays), read again after a handler, a call or a return.
-template <Reread kWhat = Reread::kAnything>
+// and the slot arrays), read again after a handler (which may change the running code, the
+// locals and the globals). A call or a return the loop makes itself sets them as it goes
+// (CallQuick, ReturnQuick).
 [[gnu::always_inline]] inline void ReadFrame(const VMFrame* frame, const uint8_t*& code,
                                              int32_t& size, int32_t& pc, LoopStep*& steps,
                                              SlotView& view) {
     code = frame->codeBase;
     size = frame->codeSize;
     pc = frame->pc;
-    steps = kWhat == Reread::kAnything ? StepsFor(frame) : EnteredSteps(frame);
-    if constexpr (kWhat != Reread::kAnything) {
-        // The global slots in view are current: nothing ran between the loop's last look at
-        // them and its own call or return.
-        const QFObjectBase* o = frame->locals;
-        const bool slots = o != nullptr && o->slots != nullptr;
-        view.values[kFromLocal] = slots ? o->slots : nullptr;
-        view.counts[kFromLocal] = slots ? o->slotCount : 0;
-    } else {
-        view = ViewSlots(frame);
-    }
+    steps = StepsFor(frame);
+    view = ViewSlots(frame);
 }
 
 // ReadFrame after a built-in's call that the loop made (VM_CodeRevision was `revision` and
@@ -2594,8 +2944,9 @@ template <Reread kWhat = Reread::kAnything>
 // quiet mode stops the code) and may change the slot arrays (a nested run, the global object
 // freed), but it does not set the frame's code, so while that and the revision are as they
 // were the code's steps stay the ones in hand, and the slot arrays the ones in view while
-// their revision is.
-[[gnu::always_inline]] inline void ReadFrameAfterBuiltin(const VMFrame* frame, uint32_t revision,
+// their revision is. True when they did (the step in hand is still the table's), false after
+// a ReadFrame.
+[[gnu::always_inline]] inline bool ReadFrameAfterBuiltin(const VMFrame* frame, uint32_t revision,
                                                          uint32_t slotRevision,
                                                          const uint8_t*& code, int32_t& size,
                                                          int32_t& pc, LoopStep*& steps,
@@ -2603,9 +2954,11 @@ template <Reread kWhat = Reread::kAnything>
     if (frame->codeBase != code || frame->codeSize != size || VM_CodeRevision != revision ||
         steps == nullptr || Variable_SlotRevision != slotRevision) [[unlikely]] {
         ReadFrame(frame, code, size, pc, steps, view);
-        return;
+        return false;
     }
     pc = frame->pc;
+    view.quickCalls = QuickCallsNow();
+    return true;
 }
 
 // Runs the frame's instructions without the debugger's checks until its code ends, an
@@ -2613,13 +2966,21 @@ template <Reread kWhat = Reread::kAnything>
 // cases of the hottest instructions, and of a few common sequences (the steps), are
 // done here; everything else, and every case that could report, goes to its handler with
 // the frame up to date. Returns the stack pointer.
-uint8_t* RunInstructions(VMFrame* frame, uint8_t* sp) {
+//
+// `kTable`: the running code has a side table (the loop finds each step in it), else each
+// step is decoded where the loop stands (code without a buffer of its own, or no room for a
+// table). When the running code changes to one of the other sort (a call, a return, a
+// handler), the run is handed over to the other form (`handOver` set, the frame's pc where the
+// loop stood): each form then goes from step to step without asking which sort it runs.
+template <bool kTable>
+uint8_t* RunSteps(VMFrame* frame, uint8_t* sp, bool& handOver) {
     const uint8_t* code;
     int32_t size;
     int32_t pc;
     LoopStep* steps;
     SlotView view;
     ReadFrame(frame, code, size, pc, steps, view);
+    const LoopPlace place{code, size, pc, steps, view};
     // The loop ends at the code's end, or where no whole instruction lies (pc negative or too
     // close to the end). With a side table it finds that in the table, at a kStepEnd slot:
     // every position the loop goes on to by itself lies in the table (a step's next and
@@ -2628,288 +2989,391 @@ uint8_t* RunInstructions(VMFrame* frame, uint8_t* sp) {
     // that a return goes back to). A position from elsewhere (the frame's after a handler)
     // and a branch's target are checked where they are taken.
     LoopStep decoded; // the step of code without a side table
+    const LoopStep* step;
+    int32_t after; // what a step's runner gives (-1: nothing done)
+    // Where each kind of step runs, by kind (every slot of a table holds one of them).
+    static constexpr const void* kRun[] = {
+        &&runUnknown,   &&runNone,       &&runCompare,      &&runConstant,     &&runVariable,
+        &&runReturn,    &&runConstantReturn, &&runCall,     &&runSumReturn,    &&runPush,
+        &&runPopLocal,  &&runPushCall,   &&runConstantCall, &&runPushBuiltin,  &&runElement,
+        &&runElement,   &&runSelf,       &&runSelf,         &&runExecute,      &&runEnd,
+        &&runVariableInPlace,
+        &&runCompare0, &&runCompare1, &&runCompare2, &&runCompare3, &&runCompare4,  &&runCompare5,
+        &&runCompare6, &&runCompare7, &&runCompare8, &&runCompare9, &&runCompare10, &&runCompare11,
+        &&runLoopEnd0, &&runLoopEnd1, &&runLoopEnd2, &&runLoopEnd3, &&runLoopEnd4,  &&runLoopEnd5,
+        &&runLoopEnd6, &&runLoopEnd7, &&runLoopEnd8, &&runLoopEnd9, &&runLoopEnd10, &&runLoopEnd11,
+    };
+    static_assert(std::size(kRun) == kStepKinds);
+// The next step: from the table, or decoded where the loop stands.
+#define VM_GO_ON()                                                                             \
+    do {                                                                                       \
+        if constexpr (kTable) {                                                                \
+            step = &steps[static_cast<uint32_t>(pc) >> 2]; /* (pc is not negative here) */    \
+            goto* kRun[step->kind];                                                            \
+        } else {                                                                               \
+            goto decode;                                                                       \
+        }                                                                                      \
+    } while (0)
+// The same after the running code may have changed (a call, a return, a handler).
+#define VM_GO_ON_CHECKED()                                                                     \
+    do {                                                                                       \
+        if ((steps != nullptr) != kTable) [[unlikely]]                                         \
+            goto handOverForm;                                                                 \
+        VM_GO_ON();                                                                            \
+    } while (0)
+// A step's runner has given `after`: on to it, else the instruction there by itself.
+#define VM_STEPPED()                                                                           \
+    do {                                                                                       \
+        if (after >= 0) [[likely]] {                                                           \
+            pc = after;                                                                        \
+            VM_GO_ON();                                                                        \
+        }                                                                                      \
+        goto notStepped;                                                                       \
+    } while (0)
+
+    if ((steps != nullptr) != kTable) goto handOverForm;
     if (!WholeWordAt(pc, size)) goto done;
-    for (;;) {
-        // A table slot is decoded when the loop first comes to it (the kind of a slot not
-        // decoded yet, kStepUnknown, is a case of the switch). Each position has a slot of its
-        // own: the code's positions are whole words (the verifier's rule for entries and
-        // branch targets; every instruction is one to three words).
-        const LoopStep* step;
-        if (steps != nullptr) {
-            step = &steps[static_cast<uint32_t>(pc) >> 2]; // (pc is not negative here)
-        } else {
-            if (!WholeWordAt(pc, size)) break;
-            decoded = DecodeStepAndCall(code, size, pc);
-            step = &decoded;
-        }
-        // One switch over every kind (a jump table without a range check: a step has one of
-        // them), the rare ones marked so.
-        int32_t after = -1; // what a step's runner gives (kStepNone: nothing done)
-        const uint8_t kind = step->kind;
-        switch (kind) {
-        [[unlikely]] case kStepEnd:
-            goto done;
-        [[unlikely]] case kStepUnknown: {
-            LoopStep& kept = steps[static_cast<uint32_t>(pc) >> 2];
-            kept = DecodeStepAndCall(code, size, pc);
-            if (kept.kind == kStepUnknown) kept.kind = kStepNone; // (every decoder sets one)
-            continue;
-        }
-        case kStepNone:
-            break;
-        case kStepCompare:
-            after = RunCompareStep(*step, view);
-            break;
-        case kStepConstant:
-            after = RunSumStep<true>(*step, view, frame, sp);
-            break;
-        case kStepCall:
-            if (CallStepQuick(*step, step->right, step->next - 8, frame, sp)) {
-                ReadFrame<Reread::kCalled>(frame, code, size, pc, steps, view);
-                continue;
-            }
-            break;
-        case kStepPush:
-            after = RunPushStep(*step, view, frame, sp);
-            break;
-        case kStepExecute: {
-            // The script of the index on top, called as the handler calls it once it has taken
-            // the index off; the step keeps the script of the index it last saw. A site that
-            // calls one script so finds its callee without waiting on the index's value; one
-            // whose index changes takes the callee from g_executeCallees by the index.
-            int32_t index;
-            if (!ExecuteIndexQuick(sp, &index)) break;
-            LoopStep* held = steps != nullptr ? &steps[static_cast<uint32_t>(pc) >> 2] : &decoded;
-            sp += sizeof(RValue);
-            bool called;
-            if (held->y == index) {
-                called = CallStepQuick(*held, held->right, pc, frame, sp);
-            } else {
-                const ExecuteCallee& kept = ExecuteCalleeOf(index);
-                held->callee = kept.callee;
-                held->calleeBytes = kept.bytes;
-                held->need = kept.need;
-                held->y = index;
-                called = CallQuick(kept.callee, kept.bytes, kept.need, held->right, pc, frame, sp);
-            }
-            if (called) {
-                ReadFrame<Reread::kCalled>(frame, code, size, pc, steps, view);
-                continue;
-            }
-            sp -= sizeof(RValue);
-            break;
-        }
-        case kStepPopLocal:
-            if (StoreLocalQuick(view.values[kFromLocal], view.counts[kFromLocal], step->slot, sp))
-                after = step->next;
-            break;
-        case kStepVariable:
-            after = RunSumStep<false>(*step, view, frame, sp);
-            break;
-        case kStepPushCall:
-        case kStepConstantCall:
-            // The call that follows is made at once when the loop may make it, else it runs
-            // by itself next.
-            after = kind == kStepPushCall ? RunPushStep(*step, view, frame, sp)
-                                          : RunSumStep<true, false>(*step, view, frame, sp);
-            if (after == step->next && CallStepQuick(*step, step->y, after, frame, sp)) {
-                ReadFrame<Reread::kCalled>(frame, code, size, pc, steps, view);
-                continue;
-            }
-            break;
-        case kStepReturn:
-            after = RunReturnStep(*step, view, frame, sp);
-            break;
-        case kStepConstantReturn:
-            after = RunConstantReturnStep(*step, frame, sp);
-            break;
-        case kStepSumReturn: {
-            const uint32_t word = static_cast<uint32_t>(step->right);
-            // At a run's own level the ret.v ends the run: it runs by itself.
-            if (AddQuick(word, (word >> 24) == 0x0D, sp))
-                after = frame->callDepth > 0 ? kStepThenReturn : step->next;
-            break;
-        }
-        [[unlikely]] case kStepElementPop:
-        case kStepElementPush:
-            after = RunElementStep(*step, view, frame, code, sp);
-            break;
-        [[unlikely]] case kStepPushSelf:
-        case kStepPopSelf:
-            // A getter's or setter's call that may have run code, or a report, is followed as
-            // a handler's is.
-            after = RunSelfStep(*step, pc, frame, sp);
-            if (after == kStepCalledOut) goto calledOut;
-            break;
-        [[unlikely]] case kStepPushBuiltin:
-            // The call that follows is made at once when the loop may make it (as the word
-            // switch makes it), else it runs by itself next.
-            after = RunPushesStep(*step, view, frame, sp);
-            if (after == step->target && step->builtin != nullptr) {
-                frame->currentInstruction = after;
-                frame->pc = step->next;
-                const uint32_t revision = VM_CodeRevision;
-                const uint32_t slotRevision = Variable_SlotRevision;
-                if (CallBuiltinEntryInline(step->builtin, step->argc,
-                                           step->thenPop ? code + step->next : nullptr, frame,
-                                           sp)) {
-                    if (VM_ExceptionPending) {
-                        if (VM_CatchFrame != frame) return sp;
-                        sp = PushCaught(frame);
-                    }
-                    ReadFrameAfterBuiltin(frame, revision, slotRevision, code, size, pc, steps,
-                                          view);
-                    if (!WholeWordAt(pc, size)) goto done;
-                    continue;
-                }
-            }
-            break;
-        default: // (no other kind is decoded)
-            __builtin_unreachable();
-        }
-        if (after >= 0) {
-            pc = after;
-            continue;
-        }
-        if (after == kStepThenReturn) {
-            sp = ReturnQuick(frame, sp, step->next);
-            ReadFrame<Reread::kReturned>(frame, code, size, pc, steps, view);
-            continue;
-        }
-        {
-            const uint8_t* at = code + pc;
-            const uint32_t word = VM_Read<uint32_t>(at);
-            const uint8_t* operand = at + 4;
-            switch (word >> 24) {
-            case 0x84: // push.i
-                sp -= 4;
-                VM_Write<int32_t>(sp, VM_Imm16(word));
-                pc += 4;
-                continue;
-            case 0xC0: // push of an int or a double operand
-                if (VM_Type1(word) == VM_TYPE_INT) {
-                    sp -= 4;
-                    std::memcpy(sp, operand, 4);
-                    pc += 8;
-                } else if (VM_Type1(word) == VM_TYPE_DOUBLE) {
-                    sp -= 8;
-                    std::memcpy(sp, operand, 8);
-                    pc += 12;
-                } else if (VM_Type1(word) == VM_TYPE_VARIABLE &&
-                           PushElementOfSlotQuick(word, operand, view, sp)) {
-                    pc += 8;
-                } else if (VM_Type1(word) == VM_TYPE_STRING &&
-                           CompareWithConstantQuick(code, size, pc, sp)) {
-                    pc += 16;
-                    continue;
-                } else {
-                    break;
-                }
-                if (sp - frame->stackBlock < VM_STACK_MARGIN) sp = VM_GrowStack(sp, frame);
-                continue;
-            case 0xC1:   // push.l
-            case 0xC2:   // push.g
-            case 0xC3: { // push.b
-                // A number, a bool, an int or a string is copied here; every other value, and
-                // every case that could report, is the handler's.
-                const RValue* value = QuickPushSource(word, operand, frame);
-                if (value == nullptr) break;
-                if (value->kind == VALUE_STRING) {
-                    if (value->pRefString != nullptr) ++value->pRefString->refCount;
-                } else if (value->kind != VALUE_REAL && value->kind != VALUE_BOOL &&
-                           value->kind != VALUE_INT64 &&
-                           (value->kind != VALUE_INT32 || (word >> 24) == 0xC3)) {
-                    break; // an int32 argument is its getter's
-                }
-                sp -= sizeof(RValue);
-                std::memcpy(sp, value, sizeof(RValue));
-                pc += 8;
-                if (sp - frame->stackBlock < VM_STACK_MARGIN) sp = VM_GrowStack(sp, frame);
-                continue;
-            }
-            case 0x45: // pop.v.v
-                if ((word & 0x00FF0000u) != 0x00550000u) break;
-                if (!PopLocalQuick(word, operand, frame->locals, sp) &&
-                    !PopGlobalElementQuick(word, operand, view, sp))
-                    break;
-                pc += 8;
-                continue;
-            case 0x0C: // add
-            case 0x0D: // sub
-                if (!AddQuick(word, (word >> 24) == 0x0D, sp)) break;
-                pc += 4;
-                continue;
-            case 0x09: // div
-            case 0x0B: // mod
-                if (!DivideQuick(word, sp)) break;
-                pc += 4;
-                continue;
-            case 0x15: // set
-                if (!SetQuick(word, sp)) break;
-                pc += 4;
-                continue;
-            case 0xB6: // b
-                if (!CountQuickBranch()) break;
-                pc += 4 * VM_BranchOffset(word);
-                if (!WholeWordAt(pc, size)) goto done;
-                continue;
-            case 0xB7:   // bt
-            case 0xB8: { // bf
-                if (!CountQuickBranch()) break;
-                const bool set = VM_Read<int32_t>(sp) != 0;
-                sp += 4;
-                pc += set == ((word >> 24) == 0xB7) ? 4 * VM_BranchOffset(word) : 4;
-                if (!WholeWordAt(pc, size)) goto done;
-                continue;
-            }
-            case 0xD9: // call.i of a built-in (a script's call.i is a step)
-                if (VM_Read<int32_t>(operand) >= CALLABLE_SCRIPT_BASE) break;
-                frame->currentInstruction = pc;
-                frame->pc = pc + 8;
-                if (!VM_CallBuiltinQuick(word, operand, frame, sp)) break;
+    // A table slot is decoded when the loop first comes to it (the kind of a slot not decoded
+    // yet, kStepUnknown, has a runner of its own). Each position has a slot of its own: the
+    // code's positions are whole words (the verifier's rule for entries and branch targets;
+    // every instruction is one to three words).
+    VM_GO_ON();
+decode: __attribute__((unused)); // (for code without a table)
+    if constexpr (!kTable) {
+        if (!WholeWordAt(pc, size)) goto done;
+        decoded = DecodeForLoop(code, size, pc);
+        step = &decoded;
+        goto* kRun[step->kind];
+    }
+runEnd:
+    goto done;
+runUnknown:
+    if constexpr (kTable) {
+        LoopStep& kept = steps[static_cast<uint32_t>(pc) >> 2];
+        kept = DecodeForLoop(code, size, pc);
+        if (kept.kind == kStepUnknown) kept.kind = kStepNone; // (every decoder sets one)
+    }
+    VM_GO_ON();
+runNone:
+    after = -1;
+    goto notStepped;
+runCompare:
+    after = RunCompareStep(*step, view);
+    VM_STEPPED();
+#define VM_BY_TEST(T)                                                                          \
+    runCompare##T : after = RunCompareByTest<T>(*step, view);                                  \
+    VM_STEPPED();                                                                              \
+    runLoopEnd##T : after = RunLoopEndByTest<T>(*step, view, frame, sp);                       \
+    VM_STEPPED();
+    VM_BY_TEST(0)
+    VM_BY_TEST(1)
+    VM_BY_TEST(2)
+    VM_BY_TEST(3)
+    VM_BY_TEST(4)
+    VM_BY_TEST(5)
+    VM_BY_TEST(6)
+    VM_BY_TEST(7)
+    VM_BY_TEST(8)
+    VM_BY_TEST(9)
+    VM_BY_TEST(10)
+    VM_BY_TEST(11)
+#undef VM_BY_TEST
+runVariableInPlace:
+    after = RunVariableInPlace(*step, view, frame, sp);
+    VM_STEPPED();
+runConstant:
+    after = RunSumStep<true>(*step, view, frame, sp);
+    VM_STEPPED();
+runCall:
+    if (CallStepQuick(*step, step->right, step->next - 8, frame, sp, place)) VM_GO_ON_CHECKED();
+    after = -1;
+    goto notStepped;
+runPush:
+    after = RunPushStep(*step, view, frame, sp);
+    VM_STEPPED();
+runExecute: {
+    // The script of the index on top, called as the handler calls it once it has taken the
+    // index off; the step keeps the script of the index it last saw. A site that calls one
+    // script so finds its callee without waiting on the index's value; one whose index
+    // changes takes the callee from g_executeCallees by the index.
+    after = -1;
+    int32_t index;
+    if (!ExecuteIndexQuick(sp, &index)) goto notStepped;
+    LoopStep* held = kTable ? &steps[static_cast<uint32_t>(pc) >> 2] : &decoded;
+    sp += sizeof(RValue);
+    bool called;
+    if (held->y == index) {
+        called = CallStepQuick(*held, held->right, pc, frame, sp, place);
+    } else {
+        const ExecuteCallee& kept = ExecuteCalleeOf(index);
+        held->callee = kept.callee;
+        held->calleeBytes = kept.bytes;
+        held->need = kept.need;
+        held->y = index;
+        called = CallQuick(kept.callee, kept.bytes, kept.need, held->right, pc, frame, sp, place);
+    }
+    if (called) VM_GO_ON_CHECKED();
+    sp -= sizeof(RValue);
+    goto notStepped;
+}
+runPopLocal:
+    after = StoreLocalQuick(view.values[kFromLocal], view.counts[kFromLocal], step->slot, sp)
+                ? step->next
+                : -1;
+    VM_STEPPED();
+runVariable:
+    after = RunSumStep<false>(*step, view, frame, sp);
+    VM_STEPPED();
+runPushCall:
+    // The call that follows is made at once when the loop may make it, else it runs by itself
+    // next.
+    // The push leaves the room to the call's own look at it (MayCallQuick), else to StepRoom.
+    after = PushQuick<false>(step->xFrom, step->x, view, frame, sp) ? step->next : -1;
+    if (after >= 0) {
+        if (CallStepQuick(*step, step->y, after, frame, sp, place)) VM_GO_ON_CHECKED();
+        StepRoom(frame, sp);
+    }
+    VM_STEPPED();
+runConstantCall:
+    after = RunSumStep<true, false>(*step, view, frame, sp); // (the same)
+    if (after >= 0) {
+        if (CallStepQuick(*step, step->y, after, frame, sp, place)) VM_GO_ON_CHECKED();
+        StepRoom(frame, sp);
+    }
+    VM_STEPPED();
+runReturn:
+    after = RunReturnStep(*step, view, frame, sp);
+    if (after == kStepThenReturn) goto thenReturn;
+    VM_STEPPED();
+runConstantReturn:
+    after = RunConstantReturnStep(*step, frame, sp);
+    if (after == kStepThenReturn) goto thenReturn;
+    VM_STEPPED();
+runSumReturn: {
+    const uint32_t word = static_cast<uint32_t>(step->right);
+    // At a run's own level the ret.v ends the run: it runs by itself.
+    after = -1;
+    if (AddQuick(word, (word >> 24) == 0x0D, sp)) {
+        if (frame->callDepth > 0) goto thenReturn;
+        after = step->next;
+    }
+    VM_STEPPED();
+}
+runElement:
+    after = RunElementStep(*step, view, frame, code, sp);
+    VM_STEPPED();
+runSelf:
+    // A getter's or setter's call that may have run code, or a report, is followed as a
+    // handler's is.
+    after = RunSelfStep(*step, pc, frame, sp);
+    if (after == kStepCalledOut) goto calledOut;
+    VM_STEPPED();
+runPushBuiltin:
+    // The call that follows is made at once when the loop may make it (as the word switch
+    // makes it), else it runs by itself next.
+    // A built-in that only reads its arguments gets those the step pushes from variables
+    // without references of their own (BorrowFrom).
+    {
+        const int32_t borrowFrom = BorrowFrom(*step, view);
+        after = RunPushesStep(*step, view, frame, sp, borrowFrom);
+        if (after == step->target && step->builtin != nullptr) {
+            frame->currentInstruction = after;
+            frame->pc = step->next;
+            const uint32_t revision = VM_CodeRevision;
+            const uint32_t slotRevision = Variable_SlotRevision;
+            if (CallBuiltinEntryInline(step->builtin, step->argc,
+                                       step->thenPop ? code + step->next : nullptr, frame, sp,
+                                       BorrowedArguments(*step, borrowFrom))) {
                 if (VM_ExceptionPending) {
                     if (VM_CatchFrame != frame) return sp;
                     sp = PushCaught(frame);
                 }
-                ReadFrame(frame, code, size, pc, steps, view);
+                // The comparison and branch after the call, while the step is the one in hand
+                // and the loop stands after the call.
+                if (ReadFrameAfterBuiltin(frame, revision, slotRevision, code, size, pc, steps,
+                                          view) &&
+                    step->compare != 0 && pc == step->next)
+                    pc = CompareAfterCall(*step, pc, sp);
                 if (!WholeWordAt(pc, size)) goto done;
-                continue;
-            case 0x9C: { // ret of a value from a script call (what VM_Return does then)
-                if (VM_Type1(word) != VM_TYPE_VARIABLE || frame->callDepth <= 0) break;
-                sp = ReturnQuick(frame, sp, pc);
-                ReadFrame<Reread::kReturned>(frame, code, size, pc, steps, view);
-                continue;
+                VM_GO_ON_CHECKED();
             }
-            case 0x07: // conv.v.i of a real or a bool (truncated as the handler does), conv.d.v
-                       // and conv.i.v
-                if (!ConvQuick(word, sp) && !ConvToValueQuick(word, frame, sp)) break;
-                pc += 4;
-                continue;
-            case 0x9E: // popz
-                if (VM_Type1(word) != VM_TYPE_VARIABLE ||
-                    !IsPlainValueKind(VM_Read<uint32_t>(sp + 12)))
-                    break;
-                sp += sizeof(RValue);
-                pc += 4;
-                continue;
-            default:
+        }
+        if (borrowFrom < 3) [[unlikely]]
+            OwnBorrowed(*step, borrowFrom, after, sp);
+    }
+    VM_STEPPED();
+
+thenReturn:
+    // A step's value is on top and the ret.v at its `next` is made at once (a script call is
+    // running).
+    sp = ReturnQuick(frame, sp, step->next, place);
+    VM_GO_ON_CHECKED();
+
+notStepped:
+    // A sum's value to be returned at once (RunSumStep), or the instruction at pc by itself:
+    // its common cases here, the rest by its handler.
+    if (after == kStepThenReturn) goto thenReturn;
+    {
+        const uint8_t* at = code + pc;
+        const uint32_t word = VM_Read<uint32_t>(at);
+        const uint8_t* operand = at + 4;
+        switch (word >> 24) {
+        case 0x84: // push.i
+            sp -= 4;
+            VM_Write<int32_t>(sp, VM_Imm16(word));
+            pc += 4;
+            VM_GO_ON();
+        case 0xC0: // push of an int or a double operand
+            if (VM_Type1(word) == VM_TYPE_INT) {
+                sp -= 4;
+                std::memcpy(sp, operand, 4);
+                pc += 8;
+            } else if (VM_Type1(word) == VM_TYPE_DOUBLE) {
+                sp -= 8;
+                std::memcpy(sp, operand, 8);
+                pc += 12;
+            } else if (VM_Type1(word) == VM_TYPE_VARIABLE &&
+                       PushElementOfSlotQuick(word, operand, view, sp)) {
+                pc += 8;
+            } else if (VM_Type1(word) == VM_TYPE_STRING &&
+                       CompareWithConstantQuick(code, size, pc, sp)) {
+                pc += 16;
+                VM_GO_ON();
+            } else {
                 break;
             }
+            if (sp - frame->stackBlock < VM_STACK_MARGIN) sp = VM_GrowStack(sp, frame);
+            VM_GO_ON();
+        case 0xC1:   // push.l
+        case 0xC2:   // push.g
+        case 0xC3: { // push.b
+            // A number, a bool, an int or a string is copied here; every other value, and
+            // every case that could report, is the handler's.
+            const RValue* value = QuickPushSource(word, operand, frame);
+            if (value == nullptr) break;
+            if (value->kind == VALUE_STRING) {
+                if (value->pRefString != nullptr) ++value->pRefString->refCount;
+            } else if (value->kind != VALUE_REAL && value->kind != VALUE_BOOL &&
+                       value->kind != VALUE_INT64 &&
+                       (value->kind != VALUE_INT32 || (word >> 24) == 0xC3)) {
+                break; // an int32 argument is its getter's
+            }
+            sp -= sizeof(RValue);
+            std::memcpy(sp, value, sizeof(RValue));
+            pc += 8;
+            if (sp - frame->stackBlock < VM_STACK_MARGIN) sp = VM_GrowStack(sp, frame);
+            VM_GO_ON();
+        }
+        case 0x45: // pop.v.v
+            if ((word & 0x00FF0000u) != 0x00550000u) break;
+            if (!PopLocalQuick(word, operand, frame->locals, sp) &&
+                !PopGlobalElementQuick(word, operand, view, sp))
+                break;
+            pc += 8;
+            VM_GO_ON();
+        case 0x0C: // add
+        case 0x0D: // sub
+            if (!AddQuick(word, (word >> 24) == 0x0D, sp)) break;
+            pc += 4;
+            VM_GO_ON();
+        case 0x09: // div
+        case 0x0B: // mod
+            if (!DivideQuick(word, sp)) break;
+            pc += 4;
+            VM_GO_ON();
+        case 0x15: // set
+            if (!SetQuick(word, sp)) break;
+            pc += 4;
+            VM_GO_ON();
+        case 0xB6: // b
+            if (!CountQuickBranch()) break;
+            pc += 4 * VM_BranchOffset(word);
+            if (!WholeWordAt(pc, size)) goto done;
+            VM_GO_ON();
+        case 0xB7:   // bt
+        case 0xB8: { // bf
+            if (!CountQuickBranch()) break;
+            const bool set = VM_Read<int32_t>(sp) != 0;
+            sp += 4;
+            pc += set == ((word >> 24) == 0xB7) ? 4 * VM_BranchOffset(word) : 4;
+            if (!WholeWordAt(pc, size)) goto done;
+            VM_GO_ON();
+        }
+        case 0xD9: // call.i of a built-in (a script's call.i is a step)
+            if (VM_Read<int32_t>(operand) >= CALLABLE_SCRIPT_BASE) break;
             frame->currentInstruction = pc;
-            frame->pc = pc + 4 + ((word & 0x40000000u) ? kOperandSize[VM_Type1(word)] : 0);
-            sp = VM_OpcodeTable[(word >> 24) & 31](word, sp, operand, frame);
+            frame->pc = pc + 8;
+            {
+                uint8_t* moved = sp; // (the loop's own pointer is never seen outside it)
+                const bool called = VM_CallBuiltinQuick(word, operand, frame, moved);
+                sp = moved;
+                if (!called) break;
+            }
+            if (VM_ExceptionPending) {
+                if (VM_CatchFrame != frame) return sp;
+                sp = PushCaught(frame);
+            }
+            ReadFrame(frame, code, size, pc, steps, view);
+            if (!WholeWordAt(pc, size)) goto done;
+            VM_GO_ON_CHECKED();
+        case 0x9C: { // ret of a value from a script call (what VM_Return does then)
+            if (VM_Type1(word) != VM_TYPE_VARIABLE || frame->callDepth <= 0) break;
+            sp = ReturnQuick(frame, sp, pc, place);
+            VM_GO_ON_CHECKED();
         }
-    calledOut:
-        if (VM_ExceptionPending) {
-            if (VM_CatchFrame != frame) return sp;
-            sp = PushCaught(frame);
+        case 0x07: // conv.v.i of a real or a bool (truncated as the handler does), conv.d.v
+                   // and conv.i.v
+            if (!ConvQuick(word, sp) && !ConvToValueQuick(word, frame, sp)) break;
+            pc += 4;
+            VM_GO_ON();
+        case 0x9E: { // popz of a value (an unset one is the handler's, with its report)
+            if (VM_Type1(word) != VM_TYPE_VARIABLE) break;
+            const uint32_t kind = VM_Read<uint32_t>(sp + 12);
+            if (kind == VALUE_UNSET) break;
+            if (!IsPlainValueKind(kind)) {
+                RValue value;
+                std::memcpy(static_cast<void*>(&value), sp, sizeof(RValue));
+                RValue_Release(value);
+            }
+            sp += sizeof(RValue);
+            pc += 4;
+            VM_GO_ON();
         }
-        ReadFrame(frame, code, size, pc, steps, view);
-        if (!WholeWordAt(pc, size)) break;
+        default:
+            break;
+        }
+        frame->currentInstruction = pc;
+        frame->pc = pc + 4 + ((word & 0x40000000u) ? kOperandSize[VM_Type1(word)] : 0);
+        sp = VM_OpcodeTable[(word >> 24) & 31](word, sp, operand, frame);
     }
+calledOut:
+    if (VM_ExceptionPending) {
+        if (VM_CatchFrame != frame) return sp;
+        sp = PushCaught(frame);
+    }
+    ReadFrame(frame, code, size, pc, steps, view);
+    if (!WholeWordAt(pc, size)) goto done;
+    VM_GO_ON_CHECKED();
+
+handOverForm:
+    handOver = true;
 done:
     frame->pc = pc;
     return sp;
+#undef VM_GO_ON
+#undef VM_GO_ON_CHECKED
+#undef VM_STEPPED
+}
+
+// RunSteps in the form the running code needs, handed from one form to the other as the
+// code changes, until the frame's code ends.
+uint8_t* RunInstructions(VMFrame* frame, uint8_t* sp) {
+    for (;;) {
+        bool handOver = false;
+        sp = StepsFor(frame) != nullptr ? RunSteps<true>(frame, sp, handOver)
+                                        : RunSteps<false>(frame, sp, handOver);
+        if (!handOver) return sp;
+    }
 }
 
 // The loop of both VM_Run and VM_RunPlain.
@@ -3074,7 +3538,8 @@ void VM_ExecCode(CCode* code, CInstance* self, CInstance* other, RValue* result,
     if (VM_TraceCalls)
         Console_Main->Output("script = %s\n", code->name != nullptr ? code->name : "");
     if (VM_TraceCode) VM_Disassemble(code->name, code->byteCode, Console_Main);
-    if (VM_TotalDepth >= VM_MAX_CALL_DEPTH) {
+    // The bound: a count of levels, and the room left on the native stack for this one.
+    if (VM_TotalDepth >= VM_MAX_CALL_DEPTH || StackRoom_Short(StackRoomCall::kRun)) {
         StackOverflow(nullptr, code->name);
         return;
     }
@@ -3280,7 +3745,7 @@ void VM_FreeLocals(QFObjectBase* locals) {
 
 uint8_t* VM_EnterCode(CCode* code, int argc, uint8_t* sp, VMFrame* frame, QFObjectBase* locals,
                       QFObjectBase* argumentsObject) {
-    return EnterCodeInline<false>(code, code->byteCode, argc, sp, frame, locals, argumentsObject);
+    return EnterCodeInline(code, code->byteCode, argc, sp, frame, locals, argumentsObject);
 }
 
 // Used by VM_CallScript and VM_ExecCode: true when one more level may be entered; else the

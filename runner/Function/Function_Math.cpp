@@ -2,6 +2,9 @@
 
 #include "Function/Function_Math_Routines.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace {
 
 using namespace MathRoutines;
@@ -126,9 +129,18 @@ const MathFunction kMathFunctions[] = {
     {"angle_difference", F_AngleDifference, 2, false},
 };
 
+// The routines that only read their arguments (BuiltinFunctionEntry::readsOnly).
+const TRoutine kArgumentReaders[] = {F_Ord,          F_StringLength, F_StringPos,
+                                     F_StringCharAt, F_StringOrdAt,  F_StringByteLength,
+                                     F_StringByteAt};
+
 } // namespace
 
 void InitMathFunctions() {
-    for (const MathFunction& f : kMathFunctions)
-        Function_Add(f.name, f.routine, f.argCount, f.flag);
+    for (const MathFunction& f : kMathFunctions) {
+        const int count = Function_Add(f.name, f.routine, f.argCount, f.flag);
+        if (std::find(std::begin(kArgumentReaders), std::end(kArgumentReaders), f.routine) !=
+            std::end(kArgumentReaders))
+            Function_Entry(count - 1)->readsOnly = 1;
+    }
 }

@@ -11,6 +11,7 @@
 #include "Background/Background_Main.h"
 #include "Room/Room_Table.h"
 
+#include <utility>
 #include <vector>
 
 namespace {
@@ -153,18 +154,26 @@ QF_ROUTINE(F_ObjectSetMask) {
 
 // The instances listed under an object and its descendants leave the family lists of the
 // ancestors above it before the parent changes and join those of the new ancestors after,
-// so no family list keeps an instance its new parent chain would not take out again.
+// so no family list keeps an instance its new parent chain would not take out again. Each
+// stays in its own object's list as it stands: the event stage that runs the code calling
+// this walks that list. An instance whose object change is pending is listed under the object
+// it changes from.
 void SetParent(CObject* object, int32_t parent) {
-    std::vector<CInstance*> family;
-    for (ObjectInstanceNode* node = object->familyInstances.first; node != nullptr; node = node->next)
-        family.push_back(node->instance);
-    for (CInstance* instance : family)
-        if (instance->object != nullptr) instance->object->RemoveInstance(instance);
+    std::vector<std::pair<CInstance*, CObject*>> family;
+    for (ObjectInstanceNode* node = object->familyInstances.first; node != nullptr;
+         node = node->next) {
+        CInstance* instance = node->instance;
+        CObject* listed =
+            instance->pendingOldObject != nullptr ? instance->pendingOldObject : instance->object;
+        if (listed != nullptr) family.emplace_back(instance, listed);
+    }
+    for (auto [instance, listed] : family)
+        listed->LeaveFamilyLists(instance);
     object->parentIndex = parent;
     object->parent = parent >= 0 && parent <= kParentRecordLimit ? Object_Find(parent) : nullptr;
     ++Object_EventGeneration;
-    for (CInstance* instance : family)
-        if (instance->object != nullptr) instance->object->AddInstance(instance);
+    for (auto [instance, listed] : family)
+        listed->JoinFamilyLists(instance);
     ObjectLists_Build();
 }
 

@@ -1,5 +1,6 @@
 #include "Javascript/JS_Call.h"
 
+#include "Base/StackRoom.h"
 #include "Code/Code_Error.h"
 #include "Code/Code_Function.h"
 #include "Code/Code_Main.h"
@@ -137,12 +138,19 @@ bool RunNative(QFObjectBase* function, QFObjectBase* thisObject, RValue* result,
 JS_NativeLevel::JS_NativeLevel() {
     const int32_t bound = JS_ReportingUnhandled ? VM_MAX_CALL_DEPTH + kReportLevels
                                                 : VM_MAX_CALL_DEPTH;
-    m_entered = VM_TotalDepth < bound;
+    // The bound: a count of levels, and the room left on the native stack for this one.
+    const StackRoomCall call =
+        JS_ReportingUnhandled ? StackRoomCall::kReport : StackRoomCall::kNative;
+    m_entered = VM_TotalDepth < bound && !StackRoom_Short(call);
     if (m_entered) {
         ++VM_TotalDepth;
         return;
     }
-    if (JS_ReportingUnhandled || VM_ExceptionPending) return;
+    if (JS_ReportingUnhandled) {
+        JS_CutReport();
+        return;
+    }
+    if (VM_ExceptionPending) return;
     char message[96];
     std::snprintf(message, sizeof(message), "Maximum call depth exceeded: calls nested %d deep",
                   VM_MAX_CALL_DEPTH);

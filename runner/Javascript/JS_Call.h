@@ -14,12 +14,14 @@ enum : int { JS_CALL_DONE = 0, JS_CALL_NOT_CALLABLE = 1, JS_CALL_THROWN = 2 };
 
 // One level of the object model's native calls (a routine run for a function object, a
 // getter or setter, a constructor), counted with the interpreter's calls in VM_TotalDepth
-// against VM_MAX_CALL_DEPTH, so that no nesting of conversions and calls (arrays inside
-// arrays turned into text, a getter that reads itself) runs the thread out of stack. Past
-// the bound Entered() is false, the caller runs nothing, and a RangeError "Maximum call
-// depth exceeded: calls nested 2048 deep" is thrown (unless an exception is pending; while
-// an exception no handler took is being reported, a few levels more are allowed and nothing
-// is thrown).
+// against VM_MAX_CALL_DEPTH, and entered only while the thread's stack has room for it
+// (StackRoom_Short), so that no nesting of conversions and calls (arrays inside arrays
+// turned into text, a getter that reads itself) runs the thread out of stack, however large
+// each level's frames. Past the bound Entered() is false, the caller runs nothing, and a
+// RangeError "Maximum call depth exceeded: calls nested 2048 deep" is thrown (unless an
+// exception is pending; while an exception no handler took is being reported, a few levels
+// more are allowed, down to the stack's report floor, and past them the report's conversion
+// stops: JS_CutReport).
 class JS_NativeLevel {
   public:
     JS_NativeLevel();

@@ -14,6 +14,17 @@ bool JS_ExceptionInFlight = false;
 bool JS_ReportingUnhandled = false;
 
 namespace {
+// A call refused while the text of an unhandled exception was made (JS_CutReport).
+bool g_reportCut = false;
+} // namespace
+
+void JS_CutReport() {
+    g_reportCut = true;
+    VM_ExceptionPending = true;
+    VM_CatchFrame = nullptr; // no frame catches it: every run it reaches ends
+}
+
+namespace {
 
 uint8_t* BlockEnd(const VMFrame* frame) {
     return frame->stackBlock + frame->stackSize;
@@ -82,8 +93,15 @@ void ReportUnhandled() {
     // conversion must throw nothing, or the report would start again inside itself.
     const bool reporting = JS_ReportingUnhandled;
     JS_ReportingUnhandled = true;
+    g_reportCut = false;
     const int status = JS_ToString(&text, &VM_ExceptionValue);
     JS_ReportingUnhandled = reporting;
+    if (g_reportCut) { // the text went past what the stack or the bound leaves: none of it
+        g_reportCut = false;
+        VM_ExceptionPending = false;
+        RValue_Release(text);
+        text = RValue_OfKind(VALUE_UNSET);
+    }
     if (status == JS_CONVERT_DONE && text.Kind() == VALUE_STRING && String_GetText(&text) != nullptr)
         message = String_GetText(&text);
     RValue_Release(text);

@@ -17,6 +17,9 @@ extern bool JS_ExceptionInFlight;
 // Set while the text of an exception that no handler took is made for its report: calls made
 // there may go a few levels past the call bound and throw nothing (JS_NativeLevel).
 extern bool JS_ReportingUnhandled;
+// A call refused while that text is made: the conversion stops there as if the call had
+// thrown (an exception is pending, which its callers leave on), and the report names no text.
+void JS_CutReport();
 
 // Throws `value` (copied with its references): the old thrown value is released, in flight
 // is set and the handler search runs. With no handler anywhere the run-time error "Unable to

@@ -5,8 +5,10 @@
 #include "Code/Code_Console.h"
 #include "Code/Code_Error.h"
 #include "Code/Code_ErrorContext.h"
+#include "Code/Code_Main.h"
 #include "Object/Object_Event.h"
 #include "Object/Object_Instance.h"
+#include "Object/Object_Lists.h"
 #include "Platform/MemoryManager.h"
 #include "Run/Run_CollisionIndex.h"
 #include "Runner/Runner_GameData.h"
@@ -286,7 +288,7 @@ void GrowTable(CObject::EventTable& table, int32_t subtype) {
 // ---- CEvent ---------------------------------------------------------------------------------
 
 CEvent::~CEvent() {
-    delete code;
+    Code_Release(code);
 }
 
 bool CEvent::Load(uint32_t offset) {
@@ -300,7 +302,7 @@ bool CEvent::Load(uint32_t offset) {
     const uint8_t* record = GameData_At(action, kActionCodeWord + 4);
     if (record == nullptr) return false;
     name = kEmptyText;
-    delete code;
+    Code_Release(code);
     code = new CCode(GameData_S32(record + kActionCodeWord), false);
     return true;
 }
@@ -359,6 +361,18 @@ void CObject::RemoveInstance(CInstance* instance) {
     int32_t steps = Object_ParentWalkLimit();
     for (CObject* o = this; o != nullptr && steps-- > 0; o = o->parent)
         RemoveNode(o->familyInstances, instance);
+}
+
+void CObject::LeaveFamilyLists(CInstance* instance) {
+    int32_t steps = Object_ParentWalkLimit();
+    for (CObject* o = this; o != nullptr && steps-- > 0; o = o->parent)
+        RemoveNode(o->familyInstances, instance);
+}
+
+void CObject::JoinFamilyLists(CInstance* instance) {
+    int32_t steps = Object_ParentWalkLimit();
+    for (CObject* o = this; o != nullptr && steps-- > 0; o = o->parent)
+        AppendNode(o->familyInstances, instance);
 }
 
 bool CObject::IsDescendantOf(int32_t ancestor) const {
@@ -569,23 +583,41 @@ int32_t Object_Add() {
     return index;
 }
 
+namespace {
+
+// The release of a record that Object_Delete took out of the table. Its instances forgot it
+// there, and any of them may be gone since: its lists are let go node by node, unread.
+void FreeDeletedRecord(void* what) {
+    auto* record = static_cast<CObject*>(what);
+    FreeInstanceList(record->instances);
+    FreeInstanceList(record->familyInstances);
+    delete record;
+}
+
+} // namespace
+
 void Object_Delete(int32_t index) {
     if (g_buckets == nullptr) return;
     ObjectBucket& bucket = g_buckets[index & (kBucketCount - 1)];
     for (ObjectNode* node = bucket.first; node != nullptr; node = node->next) {
         if (node->key != index) continue;
         CObject* record = node->value;
-        // Its instances leave the ancestors' family lists too, and children stop pointing
-        // at the freed record.
-        while (record->instances.first != nullptr) {
-            CInstance* instance = record->instances.first->instance;
-            record->RemoveInstance(instance);
-            if (instance->object == record) instance->object = nullptr;
-            if (instance->pendingOldObject == record) instance->pendingOldObject = nullptr;
+        // The parent chain ends below the record now: every instance listed under it (its
+        // own and its descendants') leaves the family lists of the ancestors above it, its own
+        // instances forget it and the children stop pointing at it. Its own lists stay whole
+        // until it is released: the event stage that runs one of its instances may be walking
+        // them.
+        for (ObjectInstanceNode* n = record->familyInstances.first; n != nullptr; n = n->next) {
+            int32_t steps = Object_ParentWalkLimit();
+            for (CObject* o = record->parent; o != nullptr && steps-- > 0; o = o->parent)
+                RemoveNode(o->familyInstances, n->instance);
         }
+        ForgetRecord(record->instances, record);
         Table_ForEach([record](CObject* other) {
             if (other->parent == record) other->parent = nullptr;
         });
+        ObjectLists_ForgetRecord(record);
+        ++Object_EventGeneration; // its events go with it
         if (node->previous != nullptr)
             node->previous->next = node->next;
         else
@@ -596,8 +628,10 @@ void Object_Delete(int32_t index) {
             bucket.last = node->previous;
         if (index >= 0 && static_cast<size_t>(index) < g_byIndex.size())
             g_byIndex[index] = nullptr;
-        delete node->value;
         MemoryManager::Free(node);
+        // Its events' code may be running (the runs hold it), the stage that called it walking
+        // its instance list: the record goes once no code runs.
+        Code_ReleaseWhenIdle(FreeDeletedRecord, record);
         return;
     }
 }
@@ -614,6 +648,7 @@ int32_t Object_ParentWalkLimit() {
 }
 
 void Object_FreeAll() {
+    Code_ReleaseDeferred(); // records object_delete took out of the table
     if (g_buckets != nullptr) {
         for (int32_t b = 0; b < kBucketCount; ++b) {
             for (ObjectNode* node = g_buckets[b].first; node != nullptr;) {

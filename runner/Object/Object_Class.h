@@ -86,6 +86,11 @@ class CObject {
     // Removes the instance's first node from the own list and from the family lists of
     // this object and every ancestor.
     void RemoveInstance(CInstance* instance);
+    // The family lists alone: the instance's first node out of (a node appended to) the family
+    // list of this object and of every ancestor. Its own list keeps it where it stands, for a
+    // parent change (an event stage may be walking that list).
+    void LeaveFamilyLists(CInstance* instance);
+    void JoinFamilyLists(CInstance* instance);
     // True when `index` is the parent's index, or the parent's parent's, and so on (the
     // object itself does not count).
     bool IsDescendantOf(int32_t index) const;

@@ -195,6 +195,13 @@ void ObjectLists_BuildCollisionPairs() {
                                 : p + 1;
 }
 
+void ObjectLists_ForgetRecord(const CObject* record) {
+    for (int32_t p = 0; p < g_pairCount; ++p) {
+        if (g_pairs[p].firstRecord == record) g_pairs[p].firstRecord = nullptr;
+        if (g_pairs[p].secondRecord == record) g_pairs[p].secondRecord = nullptr;
+    }
+}
+
 void ObjectLists_Free() {
     for (auto& type : g_lists) {
         for (ObjectEventList& list : type) {

@@ -45,5 +45,8 @@ void ObjectLists_Build();
 // Clears the 256 counts of `type` and lists the objects of subtypes 0 to `lastSubtype`.
 void ObjectLists_BuildForType(int32_t type, int32_t lastSubtype);
 void ObjectLists_BuildCollisionPairs();
+// A record leaving the table (object_delete): the pairs that hold it hold null in its place,
+// as for an index that names no object, until the next build.
+void ObjectLists_ForgetRecord(const CObject* record);
 // Frees every list's storage (shutdown).
 void ObjectLists_Free();

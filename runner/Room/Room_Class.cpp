@@ -160,9 +160,8 @@ void CRoom::Reset() {
     backgroundColour = 0xC0C0C0;
     drawBackgroundColour = true;
     String_Free(creationCodeText);
-    if (ownsCreationCode) delete creationCode;
+    Code_Release(creationCode);
     creationCode = nullptr;
-    ownsCreationCode = false;
     physicsEnabled = false;
     for (RoomBackground& background : backgrounds)
         background = RoomBackground{};
@@ -222,6 +221,7 @@ void CRoom::Assign(const CRoom* source, bool makeInstances) {
     backgroundColour = source->backgroundColour;
     drawBackgroundColour = source->drawBackgroundColour;
     creationCode = source->creationCode;
+    Code_Hold(creationCode);
     physicsEnabled = source->physicsEnabled;
     gravityX = source->gravityX;
     gravityY = source->gravityY;

@@ -229,6 +229,11 @@ class CRoom {
     // list (leaving their objects' lists) and deactivated ones whose flag is clear back by
     // depth (rejoining their objects' lists). Run between event stages.
     void ApplyActivationChanges();
+    // Takes every instance of the room out of the game at once and leaves them in its lists
+    // (the room's release deletes them): out of the pending lists and the id hash, and
+    // marked as destroyed, so that no event stage gives one a turn. For a room replaced
+    // while game code may still walk them (Room_Assign).
+    void WithdrawInstances();
     // Deletes every instance of the active (deactivated) list; the list is left empty.
     void DeleteActiveInstances();
     void DeleteDeactivatedInstances();
@@ -284,8 +289,8 @@ class CRoom {
     bool clearDisplayBuffer = true; // clear the display buffer each frame
     RoomView views[kRoomViewCount];
     char* creationCodeText = nullptr; // tracked
-    CCode* creationCode = nullptr;    // owned by the resource room that read it; shared
-    bool ownsCreationCode = false;
+    // Held (Code_Hold) by the resource room that read it and by every room copied from it.
+    CCode* creationCode = nullptr;
     bool physicsEnabled = false;
     int32_t gravityX = 0; // whole numbers
     int32_t gravityY = 0;

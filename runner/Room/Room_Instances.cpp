@@ -111,6 +111,16 @@ void CRoom::ApplyActivationChanges() {
     }
 }
 
+void CRoom::WithdrawInstances() {
+    for (InstanceList* list : {&active, &deactivated}) {
+        for (CInstance* instance = list->first; instance != nullptr; instance = instance->next) {
+            InstancePending_Forget(instance);
+            InstanceHash_Delete(instance->id, instance);
+            instance->marked = true;
+        }
+    }
+}
+
 void CRoom::DeleteActiveInstances() {
     DeleteAll(&active);
 }

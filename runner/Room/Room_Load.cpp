@@ -178,10 +178,7 @@ bool CRoom::LoadFromChunk(uint8_t* entryData, uint8_t* containerStart) {
     if (GameData_HasCodeChunk || Code_IsCompiled()) {
         creationCodeText = String_Duplicate("");
         int32_t code = GameData_S32(p + 32);
-        if (code != -1) {
-            creationCode = new CCode(code, false);
-            ownsCreationCode = true;
-        }
+        if (code != -1) creationCode = new CCode(code, false);
     }
     uint32_t flags = GameData_U32(p + 36);
     viewsEnabled = (flags & 1) != 0;

@@ -209,6 +209,14 @@ int32_t Room_Duplicate(int32_t index) {
     return added;
 }
 
+namespace {
+
+void FreeReplacedRoom(void* room) {
+    delete static_cast<CRoom*>(room);
+}
+
+} // namespace
+
 bool Room_Assign(int32_t index, int32_t source) {
     if (!Room_Exists(index) || !Room_Exists(source)) return false;
     CRoom* old = Room_Table.items[index];
@@ -218,11 +226,16 @@ bool Room_Assign(int32_t index, int32_t source) {
     // Assigning a room to itself leaves an empty reset room, as the slot's new room is then
     // the source.
     room->Assign(index == source ? nullptr : Room_Table.items[source], true);
-    delete old;
+    // The room replaced may be in use: its creation code running (the run holds the code),
+    // an instance that an earlier assignment made in it running its event in a stage that
+    // walks the others. Its instances leave the game now; the room goes once no code runs.
+    old->WithdrawInstances();
+    Code_ReleaseWhenIdle(FreeReplacedRoom, old);
     return true;
 }
 
 void Room_FreeAll() {
+    Code_ReleaseDeferred(); // rooms replaced by room_assign
     Run_Room = nullptr;
     RoomArray_SetLength(&Room_Table, 0);
     PointerList_SetTextLength(&Room_Names, 0);

@@ -203,6 +203,7 @@ void Run_EndGame() {
     Text_Reset();
     RenderState_Reset();
     VertexFormat_Reset();
+    Code_ReleaseDeferred(); // before the collector looks for what holds the instances
     Object_CollectGarbage(nullptr);
 }
 

@@ -155,10 +155,13 @@ void StepTimeline(CInstance* instance, CTimeLine* timeline) {
         for (int32_t m = timeline->FindNextMoment(instance->timelinePrevPosition); m < end; ++m)
             Timeline_PerformMoment(instance, instance, timelineIndex, m);
     }
+    // A moment may have deleted the timeline (timeline_delete): its last moment is read from
+    // whatever the index names now, and nothing loops when it names none.
+    timeline = TimeLine_Data(timelineIndex);
     if (instance->timelinePosition == p)
         instance->timelinePosition = static_cast<float>(static_cast<double>(p) + s);
     instance->timelinePrevPosition = p;
-    if (!instance->timelineLoop) return;
+    if (!instance->timelineLoop || timeline == nullptr) return;
     float lastTime = static_cast<float>(timeline->GetTime(timeline->GetCount() - 1));
     if (s >= 0 && instance->timelinePosition > lastTime) instance->timelinePosition = 0;
     if (s < 0 && instance->timelinePosition < 0) instance->timelinePosition = lastTime;
@@ -383,16 +386,19 @@ ObjectInstanceNode* CollideNear(ObjectInstanceNode* a, const ObjectInstanceList&
 
 void HandleCollision() {
     static std::vector<ObjectInstanceNode*> near; // kept between frames for its capacity
-    const CollisionPair* pairs = ObjectLists_Pairs();
-    int32_t count = ObjectLists_PairCount();
     // A first object without instances stays without them until an event runs: the rest of
     // its run of pairs is passed over at once. A second object without instances meets none.
-    for (int32_t p = 0; p < count; ++p) {
+    // The list is read again at each pair: an event may have built it anew (object_set_parent,
+    // object_event_clear) or made a pair forget an object it deleted.
+    for (int32_t p = 0; p < ObjectLists_PairCount(); ++p) {
+        const CollisionPair* pairs = ObjectLists_Pairs();
+        const int32_t count = ObjectLists_PairCount();
         // Most first objects have no instance in the room: the list head of the first object
         // two runs on is brought in while this run is looked at.
         if (const int32_t next = pairs[p].runEnd; next < count)
             if (const int32_t after = pairs[next].runEnd; after < count)
-                __builtin_prefetch(&pairs[after].firstRecord->instances);
+                if (const CObject* ahead = pairs[after].firstRecord; ahead != nullptr)
+                    __builtin_prefetch(&ahead->instances);
         CObject* first = pairs[p].firstRecord;
         CObject* second = pairs[p].secondRecord;
         if (first == nullptr || first->instances.first == nullptr) {

@@ -3,6 +3,7 @@
 #include "Function/Function_Service.h"
 
 #include "Code/Code_ErrorContext.h"
+#include "Code/Code_Main.h"
 #include "Code/Code_Variable.h"
 #include "Linux/Linux_CommandLine.h"
 #include "Runner/Runner_GameData.h"
@@ -210,6 +211,7 @@ void Run_Step() {
     int64_t now = Timing_Time();
     Run_DeltaTime = now - Run_StepStartTime;
     Run_StepStartTime = now;
+    Code_ReleaseDeferred(); // what the last step's code let go of, before the collector looks
     if (Object_ModelOn && Object_CollectionDue()) Object_CollectGarbage(nullptr);
     Game_ApplyQueuedLoad();
     {
@@ -335,6 +337,7 @@ void Run_InitCaptions() {
 }
 
 void Runner_ResetForRestart() {
+    Code_ReleaseDeferred(); // before the collector looks for what holds the instances
     Run_CaptionScore = RefString_ReleasePtr(Run_CaptionScore);
     Run_CaptionLives = RefString_ReleasePtr(Run_CaptionLives);
     Run_CaptionHealth = RefString_ReleasePtr(Run_CaptionHealth);

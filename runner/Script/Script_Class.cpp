@@ -8,7 +8,7 @@
 #include <cstring>
 
 CScript::~CScript() {
-    delete code;
+    Code_Release(code);
     MemoryManager::Free(storedText);
     MemoryManager::Free(m_text);
 }
@@ -45,7 +45,7 @@ bool CScript::Prepare(char* error, int errorSize) {
         std::snprintf(error, static_cast<size_t>(errorSize), "the game data carries no code");
         return false;
     }
-    delete code;
+    Code_Release(code);
     code = new CCode(codeIndex, false);
     return true;
 }

@@ -291,7 +291,7 @@ TEST_F(FunctionRegistry, SlotsBindToBuiltinsScriptsOrAStandInThatReportsTheName)
 
 // Calls one getter on a one-argument array under the name "probe".
 template <typename Getter> auto CallGetter(Getter getter, RValue value) {
-    static BuiltinFunctionEntry probe = {"probe", nullptr, 1, 0, -1, 0};
+    static BuiltinFunctionEntry probe = {"probe", nullptr, 1, 0, -1, 0, 0};
     Builtin_Current = &probe;
     RValue args[2] = {RValue_Real(0.0), value};
     return getter(args, 1);

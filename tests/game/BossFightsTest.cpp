@@ -1,8 +1,10 @@
 // Each boss fight entered through the exit of its room from the room before, with the
 // fights before it won: the heroine walks up to its trigger, the intro is read through, the
 // boss brought down and its defeat's aftermath checked (see BossFights.h), and then she
-// walks out through the way on.
+// walks out through the way on. Every frame of it, from the new game on, the view is where the
+// camera's rule puts it, a boss's bar up or not (CameraRule.h).
 #include "BossFights.h"
+#include "CameraRule.h"
 #include "UnhurtOnTheRoad.h"
 
 #include <gtest/gtest.h>
@@ -20,14 +22,29 @@ class BossFights : public BossFightsLost, public testing::WithParamInterface<Fig
 TEST_P(BossFights, EnteredThroughTheExitFoughtAndWon) {
     const Fight& f = GetParam();
     Start();
+    camera_rule::Watch camera;
+    camera.barUp = camera_rule::BarUp;
+    camera.Start(h);
     ASSERT_NO_FATAL_FAILURE(ComeInAndWin(f));
     std::string why;
     // The way on is open: she walks out through it.
-    if (f.onward < 0) return;
-    const std::optional<ExitRow> on = ExitTo(f.onward);
-    ASSERT_TRUE(on.has_value()) << "no way on to "
-                                << game.rooms[static_cast<size_t>(f.onward)].name;
-    EXPECT_TRUE(Take(*on, &why)) << "the way on: " << why;
+    if (f.onward >= 0) {
+        const std::optional<ExitRow> on = ExitTo(f.onward);
+        ASSERT_TRUE(on.has_value()) << "no way on to "
+                                    << game.rooms[static_cast<size_t>(f.onward)].name;
+        EXPECT_TRUE(Take(*on, &why)) << "the way on: " << why;
+    }
+    camera.Stop();
+    EXPECT_EQ(camera.departures, 0) << camera_rule::Departures(camera);
+    // The fights with a boss's bar were watched with it up.
+    bool barred = false;
+    for (int32_t b : f.bosses)
+        barred = barred || b == oPPBody || b == oRodoriBoss || b == oArsonistBoss ||
+                 b == oChoirBoss || b == oBossDeva || b == oRudodoz || b == oMosquitoBoss ||
+                 b == oZidivuBoss || b == oMagBoss2;
+    if (barred) {
+        EXPECT_GT(camera.judgedWithABar, 0) << "no frame with the bar up";
+    }
 }
 
 // The giant monkey's fight, where she stands still the first time until her health runs out:

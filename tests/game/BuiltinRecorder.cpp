@@ -1,6 +1,7 @@
 #include "BuiltinRecorder.h"
 
 #include "Code/Code_Function.h"
+#include "Object/Object_Instance.h"
 #include "support/RunnerHarness.h"
 
 #include <array>
@@ -19,14 +20,18 @@ Watched g_watched[kSlots];
 
 template <int K>
 void Recording(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args) {
-    BuiltinCall call{g_watched[K].name, {}, {}};
+    BuiltinCall call{g_watched[K].name, {}, {}, self != nullptr ? self->id : -1.0, 0};
     for (int i = 0; i < argc; ++i) {
         call.args.push_back(args[i].Kind() == VALUE_REAL ? args[i].val : std::nan(""));
         const char* text = args[i].Kind() == VALUE_STRING ? String_GetText(&args[i]) : nullptr;
         call.texts.emplace_back(text != nullptr ? text : "");
     }
     BuiltinCalls().push_back(call);
+    // (What the built-in runs may record calls of its own after this one.)
+    const size_t at = BuiltinCalls().size() - 1;
     g_watched[K].original(result, self, other, argc, args);
+    if (at < BuiltinCalls().size())
+        BuiltinCalls()[at].result = result.Kind() == VALUE_REAL ? result.val : std::nan("");
 }
 
 template <int... K> constexpr std::array<TRoutine, kSlots> Routines(std::integer_sequence<int, K...>) {

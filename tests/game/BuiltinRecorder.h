@@ -10,6 +10,8 @@ struct BuiltinCall {
     std::string name;
     std::vector<double> args; // reals as they are; other kinds as NaN
     std::vector<std::string> texts; // strings as they are; other kinds as ""
+    double self = -1;               // the id of the instance that called it (-1: none)
+    double result = 0;              // what it returned, a real (NaN for other kinds)
 };
 
 // Wraps the named built-ins (at most 24) and clears the record; the built-ins of an

@@ -7,6 +7,7 @@
 // a player begins one, on the easiest difficulty; both of the Queen's forms are fought on the
 // heroine's own health with the keys alone (FinalFight.h).
 #include "BossFights.h"
+#include "CameraRule.h"
 #include "UnhurtOnTheRoad.h"
 #include "FinalFight.h"
 
@@ -40,10 +41,19 @@ class FinalFight : public FinalFightGame, public BossFightGame, public virtual U
         SaveArea saves;
         saves.StartFrom("game");
         Start();
+        // Every frame's view where the camera's rule puts it, the Queen's bar up or not.
+        camera_rule::Watch camera;
+        camera.barUp = camera_rule::BarUp;
+        camera.Start(h);
         for (int32_t slot = 1;; ++slot) {
             ASSERT_NO_FATAL_FAILURE(ComeToTheQueen(tea, slot));
             ASSERT_NO_FATAL_FAILURE(FightTheQueenToTheEnd(saves, again));
-            if (!queenLost) return;
+            if (!queenLost) {
+                camera.Stop();
+                EXPECT_EQ(camera.departures, 0) << camera_rule::Departures(camera);
+                EXPECT_GT(camera.judgedWithABar, 0) << "no frame with the Queen's bar up";
+                return;
+            }
             ++lost;
             ASSERT_LT(slot, kTries) << "the Queen is lost on each of " << kTries << " tries";
             std::string why;

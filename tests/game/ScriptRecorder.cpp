@@ -25,7 +25,14 @@ std::vector<std::pair<RecordedScript, std::string>>& Watched() {
     return watched;
 }
 
+std::vector<std::pair<RecordedScript, std::function<void(CInstance*)>>>& Hooks() {
+    static std::vector<std::pair<RecordedScript, std::function<void(CInstance*)>>> hooks;
+    return hooks;
+}
+
 void Observe(ScriptFunction script, CInstance* self, const vtl::Value* args, int argc) {
+    for (const auto& [hooked, hook] : Hooks())
+        if (hooked == script) hook(self);
     for (const auto& [watched, name] : Watched()) {
         if (watched != script) continue;
         ScriptCall call{name, id(self).Real(), {}};
@@ -39,6 +46,7 @@ void Observe(ScriptFunction script, CInstance* self, const vtl::Value* args, int
 // A test records the scripts it watches itself, and their calls only.
 const bool kClearsEachTest = Harness_AddNewTestHook([] {
     Watched().clear();
+    Hooks().clear();
     ScriptCalls().clear();
 });
 
@@ -53,6 +61,16 @@ void WatchScript(const char* name, RecordedScript script) {
 
 void UnwatchScript(RecordedScript script) {
     std::erase_if(Watched(), [script](const auto& watched) { return watched.first == script; });
+}
+
+void HookScript(RecordedScript script, std::function<void(CInstance* self)> hook) {
+    RemoveScriptHook(script);
+    Hooks().emplace_back(script, std::move(hook));
+    vtl::SetScriptCallObserver(Observe);
+}
+
+void RemoveScriptHook(RecordedScript script) {
+    std::erase_if(Hooks(), [script](const auto& hooked) { return hooked.first == script; });
 }
 
 RValue* RecordScriptCall(const char* script, CInstance* self, RValue* result, int argc,

@@ -3,6 +3,7 @@
 // with its script, self's id and arguments. Arguments that are no reals are kept as 0.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -26,5 +27,10 @@ using RecordedScript = RValue* (*)(CInstance*, CInstance*, RValue*, int, RValue*
 void WatchScript(const char* name, RecordedScript script);
 // Stops recording the calls of a watched script.
 void UnwatchScript(RecordedScript script);
+// Runs `hook` with the caller's self at every call the game makes of `script` through the
+// kit's Call, before the script runs, until RemoveScriptHook or the next test (a watch of the
+// same script still records its calls).
+void HookScript(RecordedScript script, std::function<void(CInstance* self)> hook);
+void RemoveScriptHook(RecordedScript script);
 // The recorded calls of one script, in order.
 std::vector<ScriptCall> CallsOf(const std::string& script);

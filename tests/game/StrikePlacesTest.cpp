@@ -1,8 +1,12 @@
-// Where the foes' attacks strike: every damaging kind of every fight, and the ordinary foes'
-// attacks, made as their makers make them over an arena floor whose top is at y 224 (the
-// floor of every 240-high arena), with the heroine standing (or crouched) on that floor where
-// the attack is meant to land. Each must take her health in the steps where it strikes, and
-// in no other; the kinds that never reach the floor are listed apart, with why.
+// Where the foes' attacks strike: the hit boxes that ride on a boss's or foe's body, the
+// presses and the ordinary foes' attacks, made as their makers make them over a floor whose
+// top is at y 224 (the floor of every 240-high arena), with the heroine standing (or crouched)
+// on that floor where the attack is meant to land, its owner standing there without acting.
+// Each must take her health in the steps where it strikes, and in no other; the kinds that
+// never reach her are listed apart, with why. The attacks that fly free of their maker are
+// played in their arenas as the game ships them (StrikesInTheArenasTest.cpp); every kind of
+// the foes' side has its row in one table or the other, or is listed as no attack.
+#include "ArenaStrikeKinds.h"
 #include "FoeRoomGame.h"
 #include "ScriptRecorder.h"
 
@@ -19,7 +23,8 @@ namespace {
 const Var hspeed("hspeed"), parent("parent"), mask_index("mask_index"), buffed("buffed"),
     player_invul("player_invul"), radius("radius"), angle("angle"), spd("spd"),
     multiplier("multiplier"), d("d"), full("full"), launch_dir("launch_dir"), type("type"),
-    imageangle("imageangle"), dir("dir");
+    imageangle("imageangle"), dir("dir"), object_index("object_index"), orbit_angle("orbit_angle"),
+    my_type("my_type"), harm("dmg"), spd1("spd1"), spd2("spd2");
 
 constexpr double kFloor = 224; // the top of the arena's floor, where her feet are
 
@@ -35,6 +40,7 @@ class StrikePlaces : public FoeRoomGame {
                   });
     }
     CInstance* BossOf(int32_t object) const { return Of(object).at(0); }
+    CInstance* FirstOf(int32_t object) const { return Of(object).at(0); }
     // Makes an instance of `object` at (x, y) now, its create run, as a pattern would.
     CInstance* Make(int32_t object, double px, double py) {
         const Value made = instance_create(strike, strike, px, py, object);
@@ -87,7 +93,10 @@ class StrikePlaces : public FoeRoomGame {
                RudodozMeteorFx2,
                RudodozMeteorFx3,
                oEnemyCurse,
-               oFxDarkExplosion});
+               oFxDarkExplosion,
+               oYellowMage,
+               oCatPheasant,
+               oMimicEnemy});
         // The palettes the shots draw through, as the controller's start-up adds them.
         PlacePalettes("oStrikePalettes", {assassin_palettes, arrow_palettes, purplegirl_palettes});
         room.width = 640;
@@ -115,44 +124,8 @@ struct Landing {
 };
 
 // Rodori stands at (160, 208): its position is the middle of its 32-high body, its feet on the
-// floor. Deva stands at (160, 208), her position at the top of her 16-high body.
+// floor.
 const Landing kLandings[] = {
-    // The bolt falls from 32 over the room's top, around her x, and strikes in its steps 50 to
-    // 54 only; she is met standing or crouched under it.
-    {"Rodori's bolt over her, standing",
-     [](StrikePlaces& t) { return t.Make(oRodoriThunder, 100, -32); },
-     100,
-     false,
-     50,
-     54,
-     true,
-     {{oRodoriBoss, 260, 208, 1}}},
-    {"Rodori's bolt beside her, crouched",
-     [](StrikePlaces& t) { return t.Make(oRodoriThunder, 110, -32); },
-     100,
-     true,
-     50,
-     54,
-     true,
-     {{oRodoriBoss, 260, 208, 1}}},
-    // The shock wave, made 112 over the boss where its leap lands, strikes from the start of its
-    // one animation pass over the landing and beside it.
-    {"Rodori's shock wave beside the landing",
-     [](StrikePlaces& t) { return t.Make(oRodoriAOE, 160, 208 - 112); },
-     200,
-     false,
-     1,
-     5,
-     false,
-     {{oRodoriBoss, 160, 208, 1}}},
-    {"Rodori's shock wave, crouched under it",
-     [](StrikePlaces& t) { return t.Make(oRodoriAOE, 160, 208 - 112); },
-     130,
-     true,
-     1,
-     5,
-     false,
-     {{oRodoriBoss, 160, 208, 1}}},
     // The ground slash, made at the boss when she is 16 to 112 pixels in front of it, cuts from
     // its first sound (frame 5 reached) to its second (frame 14).
     {"Rodori's ground slash in front of it",
@@ -191,47 +164,6 @@ const Landing kLandings[] = {
      25,
      false,
      {{oRodoriBoss, 160, 208, 1}}},
-    // A pillar is made 20 left of and 48 over each block's point (Deva's position) and stands on
-    // the floor beside the block for its one animation pass.
-    {"Deva's pillar beside its block",
-     [](StrikePlaces& t) { return t.Make(energypillar_fx, 160 + 32 - 20, 208 - 48); }, 200, false,
-     1, 5},
-    {"Deva's pillar, crouched",
-     [](StrikePlaces& t) { return t.Make(energypillar_fx, 160 - 32 - 20, 208 - 48); }, 116, true, 1,
-     5},
-    // The blocks rise from her position beside her, 4 pixels a step, harmful while they rise.
-    {"Deva's stone block beside her",
-     [](StrikePlaces& t) {
-         CInstance* block = t.Make(oDevaBakBlock, 160 + 16, 208);
-         StrikePlaces::y_vel(block) = -4;
-         return block;
-     },
-     180, true, 1, 2},
-    // The orbs of her ring circle 8 under her position at 12 to 48 pixels.
-    {"Deva's orb ring about her",
-     [](StrikePlaces& t) {
-         CInstance* orb = t.Make(DevaOrb1, 160, 208);
-         radius(orb) = 36;
-         angle(orb) = 0;
-         return orb;
-     },
-     196,
-     false,
-     1,
-     150,
-     false,
-     {{oBossDeva, 160, 208, 1}}},
-    // Her aimed shot flies at her feet at 2 pixels a step, brakes once she is near and bursts
-    // into three blasts about where it stopped.
-    {"Deva's aimed shot and its blasts",
-     [](StrikePlaces& t) {
-         CInstance* shot = t.Make(DevaAtk1, 160, 208);
-         angle(shot) = point_direction(160, 208, 240, kFloor);
-         motion_set(shot, shot, angle(shot), 2);
-         spd(shot) = 2;
-         return shot;
-     },
-     240, false, 30, 85},
     // A press hung under the top drops straight on her once she is under its right side, at 4
     // pixels a step, and rests on the floor where she stands.
     {"a press hung over her",
@@ -280,15 +212,6 @@ const Landing kLandings[] = {
      100,
      false,
      {{oDuvaBoss, 300, kFloor, -1}}},
-    // Its bombs, thrown from 48 in front of it and 80 up, fall and burst.
-    {"Duva's poison bomb",
-     [](StrikePlaces& t) {
-         CInstance* bomb = t.Make(oPoisonBomb, 300 - 48, kFloor - 80);
-         StrikePlaces::x_vel(bomb) = -6;
-         StrikePlaces::y_vel(bomb) = 10;
-         return bomb;
-     },
-     300 - 70, false, 1, 60},
     // The giant monkey's blow and the monkey's, riding on them in front.
     {"the giant monkey's blow",
      [](StrikePlaces& t) { return t.OnOwner(oBossMonkeyAttack, oBossMonkey); },
@@ -306,8 +229,7 @@ const Landing kLandings[] = {
      45,
      false,
      {{oMonkey, 160, kFloor, 1}}},
-    // The knight's sword cut in front of him (his body 96 high about his position), and his
-    // flying swords, made at y 240 under her and rising, then flying at her.
+    // The knight's sword cut in front of him (his body 96 high about his position).
     {"the knight's cut",
      [](StrikePlaces& t) { return t.OnOwner(oKnightAttack, oKnightMiniboss); },
      160 + 40,
@@ -316,49 +238,6 @@ const Landing kLandings[] = {
      75,
      false,
      {{oKnightMiniboss, 160, kFloor - 48, 1}}},
-    {"the knight's flying sword",
-     [](StrikePlaces& t) { return t.Make(oKnightAttack2, 160 + 32, 240); }, 250, false, 1, 200},
-    // Rudodoz's orbs drift in from beyond the view, halt and then shoot at her.
-    {"Rudodoz's sideways orb",
-     [](StrikePlaces& t) {
-         CInstance* orb = t.Make(RudodozSidewaysOrb, -64, 40 + 32);
-         StrikePlaces::x_vel(orb) = 0.85;
-         return orb;
-     },
-     250, false, 470, 520},
-    {"Rudodoz's sine wave rising through her",
-     [](StrikePlaces& t) {
-         CInstance* wave = t.Make(RudodozSinAttack, 200, kFloor + 16);
-         multiplier(wave) = 1;
-         return wave;
-     },
-     200, true, 1, 20},
-    {"Rudodoz's meteor",
-     [](StrikePlaces& t) {
-         CInstance* meteor = t.Make(RudodozMeteorAttack, 100, 40);
-         const double d = point_direction(100, 40, 250, kFloor - 8).Real() * M_PI / 180;
-         StrikePlaces::x_vel(meteor) = 7 * std::cos(d);
-         StrikePlaces::y_vel(meteor) = -7 * std::sin(d);
-         return meteor;
-     },
-     250, false, 1, 40},
-    // The mosquito's laser leaves its mouth, 50 under its position, at her standing height.
-    {"the mosquito's quick laser",
-     [](StrikePlaces& t) { return t.Make(oMosquitoQuickLaser, 160 + 8, 134 + 50); },
-     250,
-     false,
-     1,
-     90,
-     false,
-     {{oMosquitoBoss, 160, 134, 1}}},
-    {"the mosquito's long laser",
-     [](StrikePlaces& t) { return t.Make(oMosquitoLongLaser, 160 + 8, 134 + 50); },
-     250,
-     false,
-     1,
-     240,
-     false,
-     {{oMosquitoBoss, 160, 134, 1}}},
     {"the mosquito's bite",
      [](StrikePlaces& t) { return t.OnOwner(oRuzozAttack, oMosquitoBoss); },
      160 + 40,
@@ -408,8 +287,7 @@ const Landing kLandings[] = {
      25,
      false,
      {{oMagBoss2, 200, kFloor - 16, 1}}},
-    // The Arsonist's lash strikes in its frames 10 to 12 in front of him; his balls and
-    // pillars fall and burn where he throws them.
+    // The Arsonist's lash strikes in its frames 10 to 12 in front of him.
     {"the Arsonist's lash",
      [](StrikePlaces& t) { return t.OnOwner(oArsonistWhipAttack, oArsonistBoss); },
      160 - 40,
@@ -418,118 +296,6 @@ const Landing kLandings[] = {
      70,
      false,
      {{oArsonistBoss, 160, kFloor, 1}}},
-    // (It hangs 208 pixels down from the room's top: she passes under it crouched.)
-    {"the Arsonist's fire pillar", [](StrikePlaces& t) { return t.Make(oArsonistPillar, 200, 0); },
-     200, false, 1, 100},
-    // Silk's shot flies at 16 over her; her bats stream at her from their spawner.
-    {"Silk's shot",
-     [](StrikePlaces& t) { return t.Aimed(oSilkAttack, 120, kFloor - 16, 200, kFloor - 16, 1.5); },
-     200,
-     true,
-     40,
-     70,
-     false,
-     {{oSilkBoss, 120, kFloor - 16, 1}}},
-    {"Silk's bat",
-     [](StrikePlaces& t) {
-         CInstance* bat = t.Aimed(oSilkAttack2, 120, 40, 200, kFloor - 16, 3);
-         d(bat) = point_direction(120, 40, 200, kFloor - 16);
-         return bat;
-     },
-     200, false, 20, 80},
-    // Vuzor's rain falls from over the room's top on the spot she stood at; its leaves ring it;
-    // its ring bullets fly at her.
-    {"Vuzor's rain drop", [](StrikePlaces& t) { return t.Make(oChoirRain, 200 - 8, -16); }, 200,
-     true, 1, 20},
-    {"Vuzor's leaf ring",
-     [](StrikePlaces& t) { return t.Make(oChoirLeafShield, 320, 176); },
-     320 + 50,
-     false,
-     1,
-     300,
-     false,
-     {{oChoirBoss, 320, 176, 1}},
-     0},
-    {"Vuzor's ring bullet",
-     [](StrikePlaces& t) { return t.Aimed(oChoirDanmaku2, 320, 176, 250, kFloor - 8, 2); },
-     250,
-     true,
-     20,
-     60,
-     false,
-     {{oChoirBoss, 320, 176, 1}}},
-    {"Vuzor's homing shot",
-     [](StrikePlaces& t) { return t.Make(oChoirHoming, 250, 96); },
-     250,
-     false,
-     60,
-     85,
-     false,
-     {{oChoirBoss, 320, 176, 1}}},
-    {"Vuzor's ball, thrown up and then at her",
-     [](StrikePlaces& t) {
-         CInstance* ball = t.Make(oChoirBall1, 320, 176);
-         launch_dir(ball) = 2;
-         return ball;
-     },
-     250,
-     false,
-     100,
-     200,
-     false,
-     {{oChoirBoss, 320, 176, 1}}},
-    {"Vuzor's spiral bullet",
-     [](StrikePlaces& t) {
-         CInstance* bullet = t.Make(oChoirDanmaku, 320, 176);
-         type(bullet) = 1;
-         return bullet;
-     },
-     240,
-     false,
-     60,
-     250,
-     false,
-     {{oChoirBoss, 320, 176, 1}}},
-    // The Arsonist's fire balls spray from 32 over his feet and bounce about.
-    {"the Arsonist's fire ball",
-     [](StrikePlaces& t) {
-         CInstance* ball = t.Make(oArsonistBall, 180, kFloor - 32);
-         StrikePlaces::x_vel(ball) = 0.5;
-         StrikePlaces::y_vel(ball) = -1.5;
-         return ball;
-     },
-     190, true, 1, 180},
-    // Ero's wisps leave his raised hand, 55 over his position, and home on her.
-    {"Ero's wisp", [](StrikePlaces& t) { return t.Make(oEroWisp, 160, kFloor - 64 - 55); }, 220,
-     false, 1, 450},
-    // Verazuva's arrows fall from her at 16 over her feet.
-    {"Verazuva's falling arrow",
-     [](StrikePlaces& t) {
-         CInstance* arrow = t.Make(oMagArrow, 200, 60);
-         StrikePlaces::y_vel(arrow) = 14;
-         imageangle(arrow) = 270;
-         return arrow;
-     },
-     200, true, 1, 20},
-    // The Queen's aimed triangle, thrown at her from 16 under the Queen (it comes to rest on the
-    // floor where she stands); her mega bomb, made
-    // 38 under her second form (at y 112), reaches down to the floor.
-    {"the Queen's aimed triangle",
-     [](StrikePlaces& t) {
-         CInstance* shot = t.Aimed(oQueenAttack1, 320, 112 + 16, 250, kFloor - 8, 4);
-         angle(shot) = point_direction(320, 112 + 16, 250, kFloor - 8);
-         spd(shot) = 4;
-         return shot;
-     },
-     250,
-     false,
-     10,
-     160,
-     false,
-     {},
-     0},
-    {"the Queen's mega bomb", [](StrikePlaces& t) { return t.Make(oQueenMegaBomb, 320, 112 + 38); },
-     300, false, 1, 400},
     // The ordinary foes' blows ride on them in front; their shots fly at her.
     {"a skeleton's slash",
      [](StrikePlaces& t) { return t.OnOwner(oSkeletonAttack, oSkeletonEnemyPatrol); },
@@ -636,6 +402,133 @@ const Landing kLandings[] = {
      false,
      {},
      0},
+    // A big press hangs where it is placed (not moved to its middle) and drops on her once
+    // she comes under it, and rests where it struck.
+    {"a big press hung over her",
+     [](StrikePlaces& t) { return t.Make(oBigPress, 160, 16); },
+     160,
+     false,
+     30,
+     120,
+     false,
+     {},
+     0},
+    // The lantern carrier's second slash rides on him in front, as the first does.
+    {"the lantern carrier's second slash",
+     [](StrikePlaces& t) { return t.OnOwner(oLanternCarrierAttack2, oLanternWander); },
+     160 + 40,
+     true,
+     1,
+     50,
+     false,
+     {{oLanternWander, 160, kFloor - 64, 1}}},
+    // The yellow mage's stars start 8 ahead of its hands and 8 under its position: the white
+    // one aims at 16 over her feet once and flies on at 2 pixels a step.
+    {"the yellow mage's white star",
+     [](StrikePlaces& t) {
+         CInstance* star = t.Make(oWhiteStarAttack, 160 + 8, kFloor - 24 + 8);
+         parent(star) = StrikePlaces::id(t.BossOf(oYellowMage));
+         return star;
+     },
+     240,
+     false,
+     20,
+     60,
+     false,
+     {{oYellowMage, 160, kFloor - 24, 1}}},
+    // A blue star circles the mage 54 across and 50 up and down about its position (here
+    // from the ring's right end, beside her), then shoots off the way the mage faces.
+    {"the yellow mage's blue star circling it",
+     [](StrikePlaces& t) {
+         CInstance* star = t.Make(oBlueStarAttack, 160 + 8, kFloor - 24 + 8);
+         parent(star) = StrikePlaces::id(t.BossOf(oYellowMage));
+         orbit_angle(star) = 0;
+         return star;
+     },
+     160 + 54,
+     false,
+     1,
+     60,
+     false,
+     {{oYellowMage, 160, kFloor - 24, 1}}},
+    // A red star swings 32 to and fro on a line through the white star that carries it (that
+    // white star made harmless here, so only the red one counts).
+    {"the yellow mage's red star about its white star",
+     [](StrikePlaces& t) {
+         CInstance* white = t.Make(oWhiteStarAttack, 160 + 8, kFloor - 24 + 8);
+         parent(white) = StrikePlaces::id(t.BossOf(oYellowMage));
+         CInstance* red = t.Make(oRedStarAttack, 160 + 8, kFloor - 24 + 8);
+         parent(red) = StrikePlaces::id(white);
+         my_type(red) = 1;
+         harm(white) = 0;
+         return red;
+     },
+     240,
+     false,
+     30,
+     60,
+     false,
+     {{oYellowMage, 160, kFloor - 24, 1}}},
+    // The cat's staff, thrown from the cat straight at her, passes her and comes back.
+    {"the cat's staff",
+     [](StrikePlaces& t) { return t.Make(oCatStaff, 160, kFloor - 16); },
+     220,
+     false,
+     1,
+     40,
+     false,
+     {{oCatPheasant, 160, kFloor - 16, 1}}},
+    // The mimic's eight orbs leave 48 over its feet, one every 45 degrees, fly out, stop and
+    // race back through where they left.
+    {"the mimic's orbs",
+     [](StrikePlaces& t) {
+         CInstance* first = nullptr;
+         for (double way = 0; way < 360; way += 45) {
+             CInstance* orb = t.Make(oMimicAttack, 160, kFloor - 48);
+             dir(orb) = way;
+             parent(orb) = StrikePlaces::id(t.BossOf(oMimicEnemy));
+             if (!first) first = orb;
+         }
+         return first;
+     },
+     160 + 40,
+     false,
+     1,
+     200,
+     false,
+     {{oMimicEnemy, 160, kFloor, 1}}},
+    // A turret's shot creeps out of its wall for 60 steps and then flies on at 7 pixels a
+    // step.
+    {"a turret's shot",
+     [](StrikePlaces& t) {
+         CInstance* shot = t.Make(oPinaBakAttack, 120, kFloor - 16);
+         angle(shot) = -90;
+         spd1(shot) = 0.2;
+         spd2(shot) = 7;
+         motion_set(shot, shot, 0, 0.2);
+         return shot;
+     },
+     200, false, 60, 80},
+    // The red girl's spell, alike the purple girl's, at her mark.
+    {"a red girl's spell, at her mark",
+     [](StrikePlaces& t) { return t.Make(RedGirlAtk, 200, kFloor); }, 200, true, 1, 60},
+    // The summoning girl's wisps rise from her mark at 6 pixels a step.
+    {"a summoned wisp rising from her mark",
+     [](StrikePlaces& t) { return t.Make(oEnemyWisp, 200, kFloor); }, 200, true, 1, 10},
+    // The fire statue's burning cloud burns until it has faded to half (100 steps).
+    {"a burning cloud on her", [](StrikePlaces& t) { return t.Make(oEnemyFire, 200, kFloor - 16); },
+     200, true, 1, 101},
+    // A moving spike ball runs along its line (left, unless its room says otherwise), 128
+    // steps a run.
+    {"a moving spike ball running at her",
+     [](StrikePlaces& t) { return t.Make(oMovingSpikeBall, 240, kFloor - 16); }, 170, true, 1, 128},
+    // A spike pole's arm hangs straight down from its hub when made, and turns.
+    {"a spike pole's arm over her",
+     [](StrikePlaces& t) {
+         t.Make(oSpinningSpikePoleBoss, 160, 160);
+         return t.FirstOf(oSpinningSpikePoleChild);
+     },
+     160, false, 1, 30},
 };
 
 // The damaging kinds the game keeps off her, and why.
@@ -649,9 +542,111 @@ const KeptOff kKeptOff[] = {
     {oPrinceAttackUp, "no object of the game makes the upward stab (its box lies 607 to 663 "
                       "pixels over its position)"},
     {oKnightMoonlightSlash, "no object, script or room of the game makes the moonlight slash"},
-    {oArsonistProjectile, "the Arsonist's orb stops once she is within 50 pixels of it and bursts "
-                          "where it stopped, into a pillar about its own place (the pillar's row "
-                          "above), pulling him there"},
+    {oQueenAttack4, "nothing in the game makes the triangle that circles the Queen's first form"},
+};
+
+// The kinds of the foes' side (the enemy parent's descendants) that are no attack of theirs,
+// each with what it is: bodies, which her blows and arrows meet (the bodies table) and which
+// hurt by touch; and things that stand in the rooms.
+struct NoAttack {
+    int32_t object;
+    const char* what;
+};
+const char* const kBody = "a body her blows and arrows meet, hurting by touch";
+const char* const kThing = "a thing of the rooms that her blows meet (a bell, a chest, a prop, a "
+                           "lever, a test room's object)";
+const NoAttack kNoAttacks[] = {
+    {oBossMonkey, kBody},
+    {oBossDeva, kBody},
+    {oRodoriBoss, kBody},
+    {oArsonistBoss, kBody},
+    {oZidivuBoss, kBody},
+    {oMagBoss2, kBody},
+    {oSilkBoss, kBody},
+    {oKnightMiniboss, kBody},
+    {oMosquitoBoss, kBody},
+    {oRudodoz, kBody},
+    {oQueenBoss1, kBody},
+    {oQueenBoss2, kBody},
+    {oPPBody, kBody},
+    {oMonkey, kBody},
+    {oSkeletonEnemyPatrol, kBody},
+    {oSlugSpider, kBody},
+    {oImp, kBody},
+    {oBakman, kBody},
+    {oImpShield, kBody},
+    {oShadowAssassin, kBody},
+    {oHimehorn, kBody},
+    {oMimicEnemy, kBody},
+    {oLanternWander, kBody},
+    {oPurpleGirl, kBody},
+    {oEnemyDog, kBody},
+    {oMiniRuzoz, kBody},
+    {oStatueEnemy, kBody},
+    {oMamaLadybug, kBody},
+    {oTomato, kBody},
+    {oYellowMage, kBody},
+    {oCatPheasant, kBody},
+    {oPinaBakman, kBody},
+    {oFroreEnemy, kBody},
+    {oBakgirl, kBody},
+    {oMinibossEro, kBody},
+    {oPPPart1, kBody},
+    {oPPPart2, kBody},
+    {oPPPart3, kBody},
+    {oPPTail, kBody},
+    {oSpider, kBody},
+    {oBatHead, kBody},
+    {oRedGirl, kBody},
+    {oSkeletonEnemyGuard, kBody},
+    {oSkeletonEnemySniper, kBody},
+    {oSinBat, kBody},
+    {oPurpleGirl2, kBody},
+    {oPaintingEnemy, kBody},
+    {oSmallLady, kBody},
+    {oCursedLadybug, kBody},
+    {oPolenEnemy, kBody},
+    {oDamageSponge, kBody},
+    {oSilkFakeBoss, kBody},
+    {oCurseSkull, kBody},
+    {oSaveBell, kThing},
+    {oMazzelNPC, kThing},
+    {oBakBlock, kThing},
+    {oCageProp, kThing},
+    {oCagePropB, kThing},
+    {oCagePropFx, kThing},
+    {oExplosiveBarrel, kThing},
+    {oPinaEggProp, kThing},
+    {oStatuePieceProp, kThing},
+    {oZovizProp1, kThing},
+    {oZovizProp2, kThing},
+    {oZovizProp3, kThing},
+    {oZovizProp4, kThing},
+    {SmallChest1, kThing},
+    {SmallChest2, kThing},
+    {SmallChest3, kThing},
+    {SmallChest4, kThing},
+    {SmallChest5, kThing},
+    {SmallChest6, kThing},
+    {SmallChest7, kThing},
+    {SmallChest8, kThing},
+    {SmallChest9, kThing},
+    {SmallChest10, kThing},
+    {SmallChest11, kThing},
+    {SmallChest12, kThing},
+    {SmallChest13, kThing},
+    {SmallChest14, kThing},
+    {SmallChestDecoy, kThing},
+    {LeverParent, kThing},
+    {Lever1, kThing},
+    {Lever2, kThing},
+    {Lever3, kThing},
+    {Lever4, kThing},
+    {oLever5, kThing},
+    {oGiantBell, kThing},
+    {city_ambush1, kThing},
+    {oldRudodozTest, kThing},
+    {otestSoccerball, kThing},
 };
 
 // Every kind kept off her is one of the foes' damaging kinds; the harmless one, made on her,
@@ -713,6 +708,37 @@ TEST_F(StrikePlaces, EachAttackTakesHerHealthWhereAndWhenItStrikes) {
         if (s.every) {
             EXPECT_EQ(struck.size(), static_cast<size_t>(s.last - s.first + 1));
         }
+    }
+}
+
+// Every kind of the foes' side the game has (the enemy parent's descendants) is an attack
+// with a row (made by a row here, played in its arena, or kept off her with the reason), or
+// no attack (a body or a thing, listed with what it is): a new kind fails here until it has
+// its row.
+TEST_F(StrikePlaces, EveryDamagingKindOfTheFoesHasARow) {
+    std::set<int32_t> rowed(std::begin(kArenaStrikeKinds), std::end(kArenaStrikeKinds));
+    for (const KeptOff& k : kKeptOff)
+        rowed.insert(k.object);
+    for (const Landing& s : kLandings) {
+        StartOver();
+        Place(oPlayer, static_cast<int32_t>(s.herX), static_cast<int32_t>(kFloor));
+        for (const std::vector<double>& b : s.bosses)
+            Boss(static_cast<int32_t>(b[0]), b[1], b[2], b[3]);
+        ASSERT_TRUE(StartAt());
+        CInstance* attack = s.make(*this);
+        ASSERT_NE(attack, nullptr) << s.what;
+        rowed.insert(object_index(attack).Int());
+    }
+    std::set<int32_t> other;
+    for (const NoAttack& n : kNoAttacks)
+        other.insert(n.object);
+    for (int32_t object = 0; object < static_cast<int32_t>(game.objects.size()); ++object) {
+        if (object_is_ancestor(object, oEnemy) != 1) continue;
+        const std::string& name = game.objects[static_cast<size_t>(object)].name;
+        EXPECT_TRUE(rowed.count(object) > 0 || other.count(object) > 0)
+            << name << " is a kind of the foes' side with no row and no place in the lists";
+        EXPECT_FALSE(rowed.count(object) > 0 && other.count(object) > 0)
+            << name << " has a row and is listed as no attack";
     }
 }
 

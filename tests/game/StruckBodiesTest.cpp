@@ -1,31 +1,108 @@
 // Whether the heroine's blows and shots meet the bodies of the bosses and foes: each body, with
 // the mask the game gives it, stands on the arena floor (top at y 224) or hovers where the
-// game has it, and she stands on that floor in front of it. Her blow (her first stage's box,
-// 32 x 40 over her feet, in front of her), her standing arrow (let go 26 pixels over her feet)
-// and her crouched arrow (14 over them), each shot level at the body, must meet it as the row
-// says; a body an arrow passes over or under names the game's reason.
-#include "FoeRoomGame.h"
+// game has it, and she, the game's own heroine, stands on that floor in front of it. Her blow
+// (her first stage's box, as the game's sprite of it sizes it, in front of her), her standing
+// arrow and her crouched arrow (each let go by the bow key, standing and holding down, at the
+// height the game's shot leaves from), each shot level at the body, must meet it as the row
+// says; a body an arrow passes over or under names the game's reason. Where the game's code
+// fixes where a body stands about its position (the floor its attacks leave from, the point
+// its orbs circle), the body is put at that position over the floor and its box must stand
+// there: a body whose origin moved stands in the floor or over it.
+#include "PlayerGame.h"
 
+#include <cmath>
 #include <string>
+#include <vector>
 
 using namespace vtl;
 
 namespace {
 
-const Var mask_index("mask_index");
+const Var mask_index("mask_index"), radius("radius"), angle("angle"), moving("moving"),
+    x("x"), y("y"), bbox_left("bbox_left"), bbox_right("bbox_right"), bbox_top("bbox_top"),
+    bbox_bottom("bbox_bottom"), facing("facing"), player_invul("player_invul");
+const Var sys_freeze("sys_freeze"), buffer_attack("buffer_attack"),
+    buffer_charge("buffer_charge"), pause_ignore_input("pause_ignore_input"),
+    attack_buff("attack_buff"), attack_buff_timer("attack_buff_timer"), player_hp("player_hp"),
+    player_maxhp("player_maxhp"), world_gravity("world_gravity"),
+    world_gravity_max("world_gravity_max"), sys_equip("sys_equip"),
+    sys_active_slot("sys_active_slot"), sys_ingame("sys_ingame"), sys_showmap("sys_showmap"),
+    dialog("dialog"), mappos_x("mappos_x"), mappos_y("mappos_y"), mapprev_x("mapprev_x"),
+    mapprev_y("mapprev_y"), mappos_valid("mappos_valid"), transition("transition"),
+    cutscene("cutscene");
 
 constexpr double kFloor = 224;
-// Her first blow's box (sLeafMask1: 32 x 40, its origin at its bottom left corner), and the
-// heights over her feet her arrows are let go at, standing and crouched.
-constexpr double kBlowWidth = 32, kBlowHeight = 40, kStandingShot = 26, kCrouchedShot = 14;
+constexpr double kFree = -1000;
+// Where she stands while she shoots, out of every body's way.
+constexpr int32_t kShootFrom = 100;
 
-class StruckBodies : public FoeRoomGame {
+class StruckBodies : public PlayerGame {
   protected:
+    // The heroine as a game in play has her, with her bow, in a room whose floor's top is at
+    // kFloor.
     void SetUp() override {
-        FoeRoomGame::SetUp();
+        PlayerGame::SetUp();
+        beginStep = true;
+        palettes = true;
+        const Hook players = worldSetup;
+        worldSetup = [players](CInstance* self, CInstance* other) {
+            players(self, other);
+            Call(vtl_Script_loadInventory, self, other); // the item ids
+            Call(vtl_Script_pal_swap_add_palette, self, other, dudo_palettes);
+            Call(vtl_Script_pal_swap_add_palette, self, other, arrow_palettes);
+            for (const Var* zero :
+                 {&sys_ingame, &sys_showmap, &dialog, &mappos_x, &mappos_y, &mapprev_x,
+                  &mapprev_y, &mappos_valid, &sys_freeze, &transition, &cutscene,
+                  &buffer_charge, &buffer_attack, &pause_ignore_input, &attack_buff,
+                  &attack_buff_timer, &sys_active_slot})
+                (*zero)(global) = 0;
+            world_gravity(global) = 0.15;
+            world_gravity_max(global) = 5.5;
+            player_hp(global) = 100;
+            player_maxhp(global) = 100;
+            for (int32_t slot = 0; slot < 5; ++slot)
+                sys_equip(global)[slot] = -1;
+        };
+        const int32_t clock = AddObject("oBodiesTestClock", nullptr, [](CInstance*, CInstance*) {
+            if (buffer_attack(global) > 0) buffer_attack(global) -= 1;
+            if (sys_freeze(global) > 0) sys_freeze(global) -= 1;
+        });
+        Place(clock, 0, 0);
         room.width = 640;
         room.height = 240;
-        Solid(0, static_cast<int32_t>(kFloor), 40, 1);
+        PlaceAt(oSolid, 0, static_cast<int32_t>(kFloor), 40, 1);
+    }
+    // The objects keep no events and no parent: their instances stand where they are put.
+    void Inert(int32_t object) {
+        qfpack::Object& o = game.objects[static_cast<size_t>(object)];
+        o.events.clear();
+        o.parent = -1;
+    }
+    // How far over her feet the arrow she lets go leaves, standing or crouched (holding down):
+    // the bow drawn for a few frames and let go, facing right.
+    double ShotHeight(bool crouched) {
+        std::vector<int32_t> down;
+        if (crouched) down.push_back(kDown);
+        for (int n = 0; n < 4; ++n)
+            Keys(down);
+        std::vector<int32_t> drawn = down;
+        drawn.push_back(kAttack2);
+        for (int n = 0; n < 10; ++n)
+            Keys(drawn);
+        const size_t before = h.Instances(oPlayerProjectile).size();
+        Keys(down);
+        const std::vector<CInstance*> arrows = h.Instances(oPlayerProjectile);
+        if (arrows.size() <= before) {
+            ADD_FAILURE() << "no arrow let go";
+            return -1;
+        }
+        const double over = y(player).Real() - y(arrows.back()).Real();
+        for (CInstance* arrow : arrows)
+            instance_destroy(arrow, arrow);
+        Keys({});
+        for (int n = 0; n < 40; ++n)
+            Keys({});
+        return over;
     }
 };
 
@@ -39,6 +116,11 @@ struct Body {
     double y;
     bool blow, standing, crouched;
     const char* why = "";
+    // How far under its position the game has its feet (kFree: not fixed by the game's code,
+    // it is stood on the floor by its box), and whether its box's middle is the point its
+    // orbs circle.
+    double feet = kFree;
+    bool orbsCircleItsMiddle = false;
 };
 
 constexpr double kStands = -1;
@@ -46,12 +128,15 @@ constexpr double kStands = -1;
 const Body kBodies[] = {
     // Bosses.
     {"the giant monkey", oBossMonkey, sBigPlantMask, kStands, true, true, true},
+    // (Her box's middle is where her ring's orbs circle, 8 under her position.)
     {"Deva", oBossDeva, sDevaIdle, kStands, true, false, true,
-     "she is 16 high: her orbs circle 8 under her position, the top of her body"},
-    {"Rodori", oRodoriBoss, sRodoriMask, kStands, true, true, true},
+     "she is 16 high: her orbs circle 8 under her position, the top of her body", kFree, true},
+    // (Its shock wave's landing is 112 over a position 16 over the floor, the middle of its body.)
+    {"Rodori", oRodoriBoss, sRodoriMask, kStands, true, true, true, "", 16},
     {"the Arsonist", oArsonistBoss, sArsonistMask, kStands, true, true, true},
-    {"Zidivu", oZidivuBoss, sZidivuMask, kStands, true, true, true},
-    {"Verazuva", oMagBoss2, sZidivuMask, kStands, true, true, true},
+    // (The smoke of their ground strikes leaves 24 under their position, from their floor.)
+    {"Zidivu", oZidivuBoss, sZidivuMask, kStands, true, true, true, "", 24},
+    {"Verazuva", oMagBoss2, sZidivuMask, kStands, true, true, true, "", 24},
     {"Silk, hovering 8 over her intro figure's place", oSilkBoss, sSilkMask, 176, true, true, false,
      "she hovers with her position 48 over the floor: the crouched arrow flies under"},
     {"the knight", oKnightMiniboss, sKnightMask, kStands, true, true, true},
@@ -101,14 +186,43 @@ TEST_F(StruckBodies, HerBlowAndArrowsMeetEachBodyWhereItStands) {
         SCOPED_TRACE(b.what);
         StartOver();
         const int32_t mask = b.mask;
-        PlaceWith(b.object, 320, b.y < 0 ? 100 : static_cast<int32_t>(b.y),
-                  [mask](CInstance* self, CInstance*) { mask_index(self) = mask; });
-        Inert({b.object});
-        ASSERT_TRUE(StartAt());
-        CInstance* body = Of(b.object).at(0);
-        if (b.y < 0) y(body) = y(body).Real() + (kFloor - 1) - bbox_bottom(body).Real();
+        PlaceAt(b.object, 320, b.y < 0 ? 100 : static_cast<int32_t>(b.y), 1, 1,
+                [mask](CInstance* self, CInstance*) { mask_index(self) = mask; });
+        Inert(b.object);
+        ASSERT_TRUE(BootWithPlayer(kShootFrom, static_cast<int32_t>(kFloor)));
+        player_invul(global) = 0;
+        facing(player) = 1;
+        const double standingShot = ShotHeight(false), crouchedShot = ShotHeight(true);
+        ASSERT_GT(standingShot, crouchedShot) << "a crouched shot leaves lower";
+        CInstance* body = h.Instances(b.object).at(0);
+        if (b.feet != kFree) {
+            y(body) = kFloor - b.feet;
+            EXPECT_DOUBLE_EQ(bbox_bottom(body).Real(), kFloor - 1)
+                << "its feet " << b.feet << " under its position, on the floor";
+        } else if (b.y < 0) {
+            y(body) = y(body).Real() + (kFloor - 1) - bbox_bottom(body).Real();
+        }
         ASSERT_LE(bbox_bottom(body).Real(), kFloor - 1) << "it stands in the floor";
+        if (b.orbsCircleItsMiddle) {
+            // One of its orbs, 36 out on its ring: the middle it circles, as the orb's step
+            // places it.
+            CInstance* orb = h.Find(instance_create(body, body, x(body), y(body), DevaOrb1).Int());
+            ASSERT_NE(orb, nullptr);
+            radius(orb) = 36;
+            angle(orb) = 0;
+            h.Step();
+            const double phase = angle(orb).Real() + moving(orb).Real();
+            const double cx = x(orb).Real() - 36 * std::cos(phase);
+            const double cy = y(orb).Real() - 36 * std::sin(phase);
+            EXPECT_NEAR((bbox_left(body).Real() + bbox_right(body).Real() + 1) / 2, cx, 0.5)
+                << "the middle of its box across, where its orbs circle";
+            EXPECT_NEAR((bbox_top(body).Real() + bbox_bottom(body).Real() + 1) / 2, cy, 0.5)
+                << "the middle of its box down, where its orbs circle";
+            instance_destroy(orb, orb);
+        }
         // She stands facing it on the floor, her blow's box reaching 16 into its box.
+        const qfpack::Sprite& blowBox = game.sprites[static_cast<size_t>(sLeafMask1)];
+        const double kBlowWidth = blowBox.width, kBlowHeight = blowBox.height;
         const double left = bbox_left(body).Real();
         const double blowLeft = left + 16 - kBlowWidth;
         const double herX = blowLeft - 8;
@@ -119,8 +233,10 @@ TEST_F(StruckBodies, HerBlowAndArrowsMeetEachBodyWhereItStands) {
                                   b.object, 0, 0) >= 0;
         };
         EXPECT_EQ(blow, b.blow) << "her blow";
-        EXPECT_EQ(shot(kStandingShot), b.standing) << "her standing arrow";
-        EXPECT_EQ(shot(kCrouchedShot), b.crouched) << "her crouched arrow";
+        EXPECT_EQ(shot(standingShot), b.standing)
+            << "her standing arrow, let go " << standingShot << " over her feet";
+        EXPECT_EQ(shot(crouchedShot), b.crouched)
+            << "her crouched arrow, let go " << crouchedShot << " over her feet";
         if (!b.standing || !b.crouched) {
             EXPECT_STRNE(b.why, "") << "the reason";
         }

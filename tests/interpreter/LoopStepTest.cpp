@@ -7,6 +7,7 @@
 #include "Code/Code_ErrorContext.h"
 #include "Code/Code_Operators.h"
 #include "Debug/Debug_Remote.h"
+#include "Function/Function_Math.h"
 
 #include <bit>
 #include <cmath>
@@ -110,6 +111,9 @@ class LoopStepTest : public VMGameTest {
         if (result.Kind() == VALUE_STRING) {
             outcome.text = TextOf(result);
             outcome.references = result.pRefString != nullptr ? result.pRefString->refCount : 0;
+        } else if (result.Kind() == VALUE_INT32) {
+            // (Only the int's 32 bits: the rest of its payload is whatever the slot held.)
+            outcome.bits = static_cast<uint32_t>(result.v32);
         } else if (result.Kind() != VALUE_ARRAY) {
             std::memcpy(&outcome.bits, &result.val, sizeof(outcome.bits));
         }
@@ -969,4 +973,144 @@ TEST_F(LoopStepTest, SelfSumsWithAnArgumentMatchTheHandlers) {
         std::memcpy(&got, &outcome.bits, sizeof(got));
         EXPECT_EQ(got, 3.5);
     }
+}
+
+// Built-ins that only read their arguments (the strings, string_char_at, ord, ...), given
+// strings the loop reads straight from a local, a global or an argument, against the handlers
+// one by one: every kind of value as the argument, the same string twice, a push beneath the
+// arguments, a push the loop leaves to its handler after one it made, the result dropped, the
+// variable's references after the call, and the result compared with the value beneath it and
+// branched on (every kind of value there, each comparison and branch and each epsilon).
+TEST_F(LoopStepTest, StringReadsByBuiltInsThatOnlyReadMatchTheHandlers) {
+    InitMathFunctions();
+    const std::vector<AsmEntry> readers = {
+        {"length_of", "push.b.v $argument0$\ncall.i string_length argc=1\nret.v\n", 1},
+        {"first_of",
+         "push.d 1\nconv.d.v\npush.b.v $argument0$\ncall.i string_char_at argc=2\nret.v\n", 1},
+    };
+    // X: the push of x (a local's or a global's) that each shape reads.
+    const char* const shapes[] = {
+        "X\ncall.i string_length argc=1\nret.v\n",
+        "push.l.v $i$\nX\ncall.i string_char_at argc=2\nret.v\n",
+        "push.l.v $i$\nX\ncall.i string_ord_at argc=2\nret.v\n",
+        "push.l.v $i$\nX\ncall.i string_byte_at argc=2\nret.v\n",
+        "X\nX\ncall.i string_pos argc=2\nret.v\n",
+        "X\ncall.i string_byte_length argc=1\nret.v\n",
+        "X\nX\ncall.i ord argc=1\npopz.v\nret.v\n",
+        "push.l.v $i$\nX\ncall.i string_char_at argc=2\npopz.v\nX\nret.v\n",
+        "X\npush.l.v $a$\ncall.i string_pos argc=2\npopz.v\nX\nret.v\n",
+        "X\ncall.i length_of argc=1\nret.v\n",
+        "X\ncall.i first_of argc=1\npopz.v\nX\nret.v\n",
+    };
+    const std::string prefix = SetSlot(SetupNamed("real 2"), "i") + SetSlot(SetupNamed("array"), "a");
+    std::vector<SlotSetup> values(std::begin(kSlotSetups), std::end(kSlotSetups));
+    values.push_back({"text with a two-byte character", "push.s \"a\xc3\xa9z\"\nconv.s.v\n"});
+    std::vector<StepCase> cases;
+    for (const SlotSetup& setup : values)
+        for (const char* push : {"push.l.v $x$", "push.v $x$ scope=local", "push.g.v $gx$"})
+            for (const char* shape : shapes) {
+                const bool local = push[6] != 'g';
+                std::string code = shape;
+                for (size_t at; (at = code.find('X')) != std::string::npos;)
+                    code.replace(at, 1, push);
+                cases.push_back({std::string(setup.what) + ": " + code,
+                                 prefix + SetSlot(setup, local ? "x" : "gx",
+                                                  local ? "local" : "global") + code});
+            }
+    const size_t reads = cases.size();
+    const char* const comparisons[] = {"lt", "le", "eq", "ne", "ge", "gt"};
+    for (const char* x : {"string", "text with a two-byte character", "int32"})
+        for (const SlotSetup& left : kSlotSetups)
+            for (const char* cmp : comparisons)
+                for (const char* branch : {"bt", "bf"}) {
+                    const SlotSetup& setup =
+                        std::string(x) == values.back().what ? values.back() : SetupNamed(x);
+                    cases.push_back(
+                        {std::string(left.what) + " " + cmp + " length of " + x + ", " + branch,
+                         SetSlot(setup, "x") + SetSlot(left, "y") +
+                             "push.l.v $y$\npush.l.v $x$\ncall.i string_length argc=1\nset.v.v "
+                             "cmp=" + cmp + "\n" + branch +
+                             " @taken\npush.d 1\nconv.d.v\nret.v\n@taken:\npush.d 0\nconv.d.v\n"
+                             "ret.v\n"});
+                }
+    std::vector<std::string> codes;
+    for (const StepCase& c : cases)
+        codes.push_back(c.code);
+    LoadForms(codes, readers);
+    for (size_t i = 0; i < reads; ++i) {
+        SCOPED_TRACE(cases[i].what);
+        ExpectSameAsHandlers(i);
+    }
+    WithEachEpsilon([&] {
+        int taken = 0;
+        for (size_t i = reads; i < cases.size(); ++i) {
+            SCOPED_TRACE(cases[i].what);
+            const StepOutcome outcome = ExpectSameAsHandlers(i);
+            taken += outcome.bits == 0 && outcome.errors.empty();
+        }
+        EXPECT_GT(taken, 0); // (both ways of the branch were run)
+    });
+    // (A check that the two ways are not both wrong: "ab" read twice, then returned.)
+    for (size_t i = 0; i < reads; ++i) {
+        if (cases[i].what.rfind("string: push.l.v $i$\npush.l.v $x$\ncall.i string_char_at argc=2\n"
+                                "popz.v",
+                                0) != 0)
+            continue;
+        const StepOutcome outcome = RunForm("fused", i);
+        EXPECT_EQ(outcome.text, "ab");
+        EXPECT_EQ(outcome.errors, "");
+    }
+}
+
+// The branch of a comparison after a built-in's call is counted, and every 4,096th pumps the
+// messages: 5,000 rounds of a loop whose test compares with string_length take 5,001
+// conditional branches and 5,000 plain ones.
+TEST_F(LoopStepTest, BranchesAfterABuiltInsComparisonPumpTheMessagesEvery4096th) {
+    InitMathFunctions();
+    Load({{"loop",
+           "push.i 5000\nconv.i.v\npush.s \"a\"\nconv.s.v\ncall.i string_repeat argc=2\n"
+           "pop.v.v $s$ scope=local\npush.d 0\nconv.d.v\npop.v.v $i$ scope=local\n"
+           "@loop:\npush.l.v $i$\npush.l.v $s$\ncall.i string_length argc=1\nset.v.v cmp=lt\n"
+           "bf @done\npush.l.v $i$\npush.i 1\nadd.i.v\npop.v.v $i$ scope=local\nb @loop\n"
+           "@done:\npush.l.v $i$\nret.v\n"}});
+    static int pumps;
+    void (*const saved)() = ErrorContext_Hooks.pumpMessages;
+    ErrorContext_Hooks.pumpMessages = [] { ++pumps; };
+    pumps = 0;
+    VM_BranchCount = 0;
+    RValue result = Run("loop");
+    EXPECT_EQ(result.Kind(), VALUE_REAL);
+    EXPECT_EQ(result.val, 5000);
+    EXPECT_EQ(VM_BranchCount, 10001u);
+    EXPECT_EQ(pumps, 2);
+    EXPECT_EQ(console.TakeErrors(), "");
+    ErrorContext_Hooks.pumpMessages = saved;
+}
+
+namespace {
+RValue g_keptArgument;
+void KeepArgument(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+    RValue_Release(g_keptArgument);
+    RValue_CopyConstruct(&g_keptArgument, &args[0]);
+    result = RValue_Real(0.0);
+}
+} // namespace
+
+// A routine put in the place of one that only reads its arguments may keep one: it is handed
+// the local's string with a reference of its own, which outlives the local.
+TEST_F(LoopStepTest, AReplacedReaderKeepsItsArgument) {
+    InitMathFunctions();
+    Load({{"keep",
+           "push.i 2\nconv.i.v\npush.s \"ab\"\nconv.s.v\ncall.i string_repeat argc=2\n"
+           "pop.v.v $x$ scope=local\npush.l.v $x$\ncall.i string_length argc=1\npopz.v\n"
+           "push.d 0\nconv.d.v\npop.v.v $x$ scope=local\npush.d 0\nconv.d.v\nret.v\n"}});
+    Function_Replace("string_length", KeepArgument);
+    RValue result = Run("keep");
+    RValue_Release(result);
+    ASSERT_EQ(g_keptArgument.Kind(), VALUE_STRING);
+    EXPECT_EQ(TextOf(g_keptArgument), "abab");
+    EXPECT_EQ(g_keptArgument.pRefString->refCount, 1);
+    RValue_Release(g_keptArgument);
+    g_keptArgument = RValue_Real(0.0);
+    EXPECT_EQ(console.TakeErrors(), "");
 }

@@ -27,6 +27,7 @@ namespace fs = std::filesystem;
 // the run must end: its exit code and a text the -output file must hold. A game with objects
 // (one instance of each placed in the room, their events' code) plays frames in a window
 // (SDL's offscreen one) until it ends itself; any other ends after the room's creation code.
+// `stackKiB`, when not 0, is the size limit of the runner's stack (ulimit -s).
 struct HostileScript {
     const char* name;
     std::string code;
@@ -50,6 +51,7 @@ struct HostileGame {
     int exitCode;
     const char* output;
     std::vector<HostileEvent> events = {};
+    int stackKiB = 0;
 };
 
 std::string Quoted(const std::string& text) {
@@ -112,7 +114,8 @@ std::vector<uint8_t> HostileData(const HostileGame& game) {
 // Plays the game with bin/qfrunner beside this test program; fails the test on a signal, a
 // time-out, a sanitizer's report, another exit code or a missing output text.
 void Play(const HostileGame& game) {
-    SCOPED_TRACE(game.name);
+    SCOPED_TRACE(std::string(game.name) +
+                 (game.stackKiB > 0 ? ", stack " + std::to_string(game.stackKiB) + " KiB" : ""));
     TempDir dir;
     const std::string file = dir.File("game.qfd");
     const std::vector<uint8_t> bytes = HostileData(game);
@@ -123,6 +126,10 @@ void Play(const HostileGame& game) {
     fs::create_directories(dir.Path() / "save");
     std::vector<std::string> argv = {runner.string(), "-game", file, "-output", output};
     if (game.events.empty()) argv.push_back("-headless");
+    if (game.stackKiB > 0)
+        argv.insert(argv.begin(), {"/bin/sh", "-c",
+                                   "ulimit -s " + std::to_string(game.stackKiB) + " && exec \"$@\"",
+                                   "runner"});
     // Every frame collects, so that a holder the collector misses loses its value at once.
     const Ran ran = RunProgram(argv,
                                {"XDG_DATA_HOME=" + (dir.Path() / "save").string(),
@@ -253,7 +260,11 @@ TEST_F(JSHostileGames, ForgedInternalNames) {
 }
 
 // Pointer values, from ptr() and from a buffer's address, stored in ordinary properties and
-// in the slots of function objects: they are data, never a routine or a script record.
+// in the slots of function objects: they are data, never a routine or a script record. A
+// function object whose slot is forged so is called as itself by script_execute: its script
+// (script 1, "script body") or its built-in (show_debug_message of "native body") runs, never
+// the forged record or routine (a crash, or no body's text) nor script 0, which a function
+// object converted to a number would name ("script zero").
 TEST_F(JSHostileGames, PointerValuesAndForgedRecords) {
     // A buffer whose bytes look like a script record, and its address.
     const std::string buffer = Num(64) + Num(1) + Num(1) + Call("buffer_create", 3) +
@@ -263,20 +274,26 @@ TEST_F(JSHostileGames, PointerValuesAndForgedRecords) {
                                                                      kDrop) +
                                Local("buf") + Call("buffer_get_address", 1) + SetLocal("addr");
     const std::vector<HostileScript> body = {{"body", Str("script body") + kShow}};
+    const std::vector<HostileScript> decoyAndBody = {{"decoy", Str("script zero") + kShow},
+                                                     {"body", Str("script body") + kShow}};
     const HostileGame games[] = {
         {"call-script from a buffer in a literal",
          buffer + Literal({{"[[Call_Script]]", Local("addr")}}) + Call("script_execute", 1) +
              kDrop + kEnd,
          body, {}, 1, "object literal: [[Call_Script]] is the name of an internal property"},
         {"call-script from a buffer in a function's slot",
-         buffer + ScriptRef(0) + SetLocal("f") +
+         buffer + ScriptRef(1) + SetLocal("f") +
              With("f", Local("f"), Local("addr") + SetSelfVar("[[Call_Script]]")) +
              Local("f") + Call("script_execute", 1) + kDrop + kEnd,
-         body, {{"prototype", -1, 0}, {"[[Call_Script]]", -1, 1}}, 0, "script body"},
+         decoyAndBody, {{"prototype", -1, 0}, {"[[Call_Script]]", -1, 1}}, 0,
+         "script body\nthe end"},
+        // A built-in's function object (its routine is what a script's function would never
+        // reach): show_debug_message, called with the text after it.
         {"call-cpp in a function's slot",
-         ScriptRef(0) + SetLocal("f") + With("f", Local("f"), kForged + SetSelfVar("[[Call_Cpp]]")) +
-             Local("f") + Call("script_execute", 1) + kDrop + kEnd,
-         body, {{"prototype", -1, 0}, {"[[Call_Cpp]]", -1, 1}}, 0, "script body"},
+         ScopeName("show_debug_message") + SetLocal("f") +
+             With("f", Local("f"), kForged + SetSelfVar("[[Call_Cpp]]")) + Str("native body") +
+             Local("f") + Call("script_execute", 2) + kDrop + kEnd,
+         decoyAndBody, {{"prototype", -1, 0}, {"[[Call_Cpp]]", -1, 1}}, 0, "native body\nthe end"},
         {"a pointer member as text",
          Literal({{"p", kForged}}) + SetLocal("o") + With("o", Local("o"), SelfVar("p") + kToText + kShow) + kEnd,
          {}, {{"p", -1, 0}}, 1, "unhandled type for F_JS_ToPrimitive"},
@@ -417,9 +434,12 @@ TEST_F(JSHostileGames, ForInIteratorsKeptToTheRunsEnd) {
 // Nesting without end through the conversions: an array that holds itself, arrays ten
 // thousand deep (the stack gave out at 8,700 before; a million script arrays would take
 // gigabytes, and no conversion gets past the call bound however deep they go), objects whose
-// toString and valueOf convert themselves, and a thrown value that holds itself. The
-// conversions count their native calls against the call bound: a RangeError, or the runner's
-// stack-overflow report where a script's own runs reach it first, never a crash.
+// toString and valueOf convert themselves, a valueOf that is an accessor whose getter
+// converts the object again (some 1.7 KB of native stack a level), and a thrown value that
+// holds itself. The conversions count their native calls against the call bound and stop
+// where the thread's stack has no room left for another level: a RangeError, or the runner's
+// stack-overflow report where a script's own runs reach it first, never a crash. Each game
+// is played on the stack the tests run with and again on a stack of 3 MiB.
 TEST_F(JSHostileGames, NestingWithoutEnd) {
     // An array whose element 0 is the array itself: element 0 is slot 0 of the elements
     // object in slot 1 ("store") of the array.
@@ -437,6 +457,8 @@ TEST_F(JSHostileGames, NestingWithoutEnd) {
     // Script 0, the method of the objects: "" + this, or this < 1.
     const std::string selfText = "call.i @@This@@ argc=0\n" + kToText + "ret.v\n";
     const std::string selfLess = "call.i @@This@@ argc=0\n" + Num(1) + kLess + "ret.v\n";
+    // A property read through a getter: (setter, getter) made a pair, the getter pushed first.
+    const std::string getterPair = ScriptRef(0) + Num(0) + Call("@@NewProperty@@", 2);
     const HostileGame games[] = {
         {"an array holding itself, as text", cycle + Local("a") + kToText + kShow + kEnd, {},
          slots, 1, kBound},
@@ -458,9 +480,16 @@ TEST_F(JSHostileGames, NestingWithoutEnd) {
         {"an object whose valueOf compares itself",
          Literal({{"valueOf", ScriptRef(0)}}) + Num(1) + kLess + kShow + kEnd,
          {{"method", selfLess}}, slots, 0, "Stack overflow... script_method"},
+        {"an object whose valueOf is read through a getter that converts it",
+         Literal({{"valueOf", getterPair}}) + kToText + kShow + kEnd, {{"getter", selfText}},
+         slots, 1, kBound},
     };
-    for (const HostileGame& game : games)
+    for (const HostileGame& game : games) {
         Play(game);
+        HostileGame small = game;
+        small.stackKiB = 3072;
+        Play(small);
+    }
 }
 
 } // namespace

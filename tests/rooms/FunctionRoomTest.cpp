@@ -115,6 +115,37 @@ TEST_F(FunctionRoomTest, ANewParentMovesTheFamilysInstances) {
     EXPECT_EQ(Object_Find(3)->familyInstances.count, 0) << "and leave it again when deleted";
 }
 
+// A parent change moves the family's instances between family lists alone: each stays in its
+// own object's list on the node it had (the event stage that runs the code changing the parent
+// walks that list). An instance whose change of object is pending moves as one listed under
+// the object it changes from, and ends up listed once under the new one.
+TEST_F(FunctionRoomTest, ANewParentLeavesEachInstanceInItsOwnList) {
+    Room_Start(0, true);
+    CObject* leaf = Object_Find(2);
+    ObjectInstanceNode* own = leaf->instances.first;
+    ASSERT_NE(own, nullptr);
+    CInstance* instance = own->instance;
+    Call("object_set_parent", 1, 3);
+    EXPECT_EQ(leaf->instances.first, own);
+    EXPECT_EQ(own->instance, instance);
+    EXPECT_EQ(leaf->instances.count, 1);
+    EXPECT_EQ(Object_Find(0)->familyInstances.count, 0);
+    EXPECT_EQ(Object_Find(3)->familyInstances.count, 1);
+
+    instance->SetObjectIndex(3); // instance_change to oLoner, applied at the stage's end
+    Call("object_set_parent", 1, 0);
+    EXPECT_EQ(Object_Find(0)->familyInstances.count, 1) << "still listed under oLeaf's chain";
+    EXPECT_EQ(Object_Find(3)->familyInstances.count, 0);
+    EXPECT_EQ(Object_Find(3)->instances.count, 0);
+    instance->ApplyObjectChange();
+    for (int32_t index : {0, 1, 2})
+        EXPECT_EQ(Object_Find(index)->familyInstances.count, 0) << index;
+    EXPECT_EQ(leaf->instances.count, 0);
+    EXPECT_EQ(Object_Find(3)->instances.count, 1);
+    EXPECT_EQ(Object_Find(3)->familyInstances.count, 1);
+    Room_End(true);
+}
+
 TEST_F(FunctionRoomTest, GettersGiveNeutralResultsForNoObject) {
     struct Case {
         const char* name;

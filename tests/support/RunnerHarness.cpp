@@ -450,9 +450,11 @@ bool RunnerHarness::Start(const std::vector<std::string>& arguments) {
 
 void RunnerHarness::Step(int frames) {
     for (int i = 0; i < frames && Running(); ++i) {
+        if (beforeFrame) beforeFrame();
         IO_CopyPendingContacts();
         Run_FrameTick();
         Run_PumpMessages();
+        if (afterFrame) afterFrame();
     }
 }
 

@@ -93,8 +93,10 @@ class RunnerHarness {
     // Command-line options the next Boot parses after the program name (for example
     // "-noaudio").
     void SetArguments(std::vector<std::string> arguments) { m_arguments = std::move(arguments); }
-    // Runs `frames` frame ticks (without waiting); stops early when the game ends.
+    // Runs `frames` frame ticks (without waiting); stops early when the game ends. Around each
+    // tick it calls `beforeFrame` and `afterFrame` where set (a test that reads every frame).
     void Step(int frames = 1);
+    std::function<void()> beforeFrame, afterFrame;
     // True while the main loop would go on.
     bool Running() const;
     // Ends the game and shuts the runner down (once; the destructor calls it).

@@ -51,10 +51,9 @@ The world, zone row by zone row (zones are 320 x 240):
   thrower's feet to the wall's steps;
 - floors whose height the game gives (FLOORS) at that height;
 - a ceiling over an arena whose boss bounces between its floor and its ceiling
-  (ARENA_CEILINGS), ground tiles under the foot of an arena at a room's foot, which the view
-  shows while a boss's bar is up (ARENAS_AT_THE_FOOT), and the ground at the sides of an
-  arena whose fog gates stand over its floor run on past the room's sides (PAST_THE_SIDES),
-  with a sill inside a gate that leaves room under it (GATE_SILLS);
+  (ARENA_CEILINGS), and the ground at the sides of an arena whose fog gates stand over its
+  floor run on past the room's sides (PAST_THE_SIDES), with a sill inside a gate that leaves
+  room under it (GATE_SILLS);
 - a character, an enemy or a thing to reach (a switch, a plate, a collectible) placed above
   the floor gets a one-way platform under it and a stack of platforms below that, one jump
   apart, up from the ground, but for the blocks that hang to drop on her (DROPPING);
@@ -177,14 +176,6 @@ PAST_THE_SIDES = {"rmExile21": 96}
 # she lands beside the sill and jumps over it; the gate's place stays clear for that landing.
 GATE_SILLS = {"rmExile21": [(16, 200, 24, 224)]}
 SILL_ID = ARENA_ID + 100
-# Arenas at a room's foot: while a boss's bar is up along the foot of the view, the view goes
-# past the room's foot (by as much as the bar and the boss's name take), and the ground goes on
-# under the floor there, tiles only, BELOW_THE_FOOT deep. Their tiles take ids of their own
-# (BELOW_ID on, in the order of the table).
-ARENAS_AT_THE_FOOT = ("rmForest17", "rmGarden01", "rmCells18", "rmChurch09", "rmChurch04C",
-                      "rmExile21", "rmPaint14", "rmCastle02")
-BELOW_THE_FOOT = 3 * 16
-BELOW_ID = ARENA_ID + 200
 
 # Where a scene leaves the heroine the cat, who cannot climb: room -> the room where she can
 # turn back (where the cat sphere lies). Every room she can reach from the first along any
@@ -1482,9 +1473,6 @@ class World:
             sill = ("oSolid", x0, y0, x1 - x0, y1 - y0)
             data["instances"].append(self.instance(*sill, ident=SILL_ID + 2 * k))
             tiles.append(self.tile(*sill, ident=SILL_ID + 2 * k + 1))
-        if room.name in ARENAS_AT_THE_FOOT:
-            tiles.append(self.tile("oSolid", 0, room.height, room.width, BELOW_THE_FOOT,
-                                   ident=BELOW_ID + ARENAS_AT_THE_FOOT.index(room.name)))
         # The room's own plain blocks and platforms are invisible too: they get tiles like
         # the generated ones.
         own = [(i["object"], self.box(i)) for i in room.kept
