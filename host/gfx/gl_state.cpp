@@ -248,9 +248,10 @@ const char* const kBuiltinUniformNames[] = {
 } // namespace
 
 namespace {
-// The built-in program of every stage, built at the first draw: a run that never draws (a
-// headless game that ends in its first room's creation code) skips its compile, the
-// largest part of making the device after the driver's own start. The driver's reason is
+// The built-in program of every stage, built at the first draw that needs it (one with
+// lighting, fog, flat shading or an alpha test): a run that never draws so (a headless game
+// that ends in its first room's creation code, a game of plain sprites) skips its compile,
+// the largest part of making the device after the driver's own start. The driver's reason is
 // written out when it does not build, and such draws are left out.
 GLuint BuildFullProgram() {
     std::string error;
@@ -1394,7 +1395,6 @@ bool GlPipeline::AffineTransforms() const {
 
 // Makes GL ready for a draw with the built-in program; false when there is none.
 bool GlPipeline::Prepare(Primitive type) {
-    if (!Ready(m_full, BuildFullProgram)) return false;
     if (m_fixedDirty) ApplyFixedState();
     GlProgramFixes fixes;
     const float kShift = 63.0f / 64.0f; // as in UploadUniforms
@@ -1419,9 +1419,11 @@ bool GlPipeline::Prepare(Primitive type) {
     bool fog = state(RenderState::FogEnable) != 0 &&
                (state(RenderState::FogTableMode) != kFogNone ||
                 state(RenderState::FogVertexMode) != kFogNone);
-    bool plain = state(RenderState::Lighting) == 0 && !fog &&
-                 state(RenderState::ShadeMode) != 1 && Ready(m_plain, GlBuildPlainProgram);
-    m_active = plain ? &m_plain : &m_full;
+    // The narrowest program that gives the full one's pixels for these states, each built at
+    // its first use: a game that only draws sprites never builds the full program (the
+    // largest of them, with its lights and fog) nor the plain one.
+    bool plain = state(RenderState::Lighting) == 0 && !fog && state(RenderState::ShadeMode) != 1;
+    m_active = nullptr;
     if (plain && m_modulate && state(RenderState::AlphaTestEnable) == 0) {
         // The builds of m_modulatePrograms, [textured][affine].
         static constexpr GLuint (*kBuild[2][2])() = {
@@ -1435,6 +1437,11 @@ bool GlPipeline::Prepare(Primitive type) {
             m_active = &modulate[1];
         else if (Ready(modulate[0], kBuild[textured][0]))
             m_active = &modulate[0];
+    }
+    if (m_active == nullptr && plain && Ready(m_plain, GlBuildPlainProgram)) m_active = &m_plain;
+    if (m_active == nullptr) {
+        m_active = &m_full;
+        if (!Ready(m_full, BuildFullProgram)) return false;
     }
     glUseProgram(m_active->name);
     if (m_active->dirty) UploadUniforms();
