@@ -248,7 +248,8 @@ CObject* ParentOf(const CObject* object) {
 void ForgetRecord(ObjectInstanceList& list, const CObject* record) {
     for (ObjectInstanceNode* node = list.first; node != nullptr; node = node->next) {
         if (node->instance->object == record) node->instance->object = nullptr;
-        if (node->instance->pendingOldObject == record) node->instance->pendingOldObject = nullptr;
+        if (node->instance->Extra().pendingOldObject == record)
+            node->instance->extra->pendingOldObject = nullptr;
     }
 }
 
@@ -581,7 +582,8 @@ void Object_Delete(int32_t index) {
             CInstance* instance = record->instances.first->instance;
             record->RemoveInstance(instance);
             if (instance->object == record) instance->object = nullptr;
-            if (instance->pendingOldObject == record) instance->pendingOldObject = nullptr;
+            if (instance->Extra().pendingOldObject == record)
+                instance->extra->pendingOldObject = nullptr;
         }
         Table_ForEach([record](CObject* other) {
             if (other->parent == record) other->parent = nullptr;
