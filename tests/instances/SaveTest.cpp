@@ -1,4 +1,5 @@
 // The instance record of saved games (layout, round trip, load rules) and instance copies.
+#include <cmath>
 #include "InstanceFixture.h"
 
 #include "Buffer/Buffer.h"
@@ -138,6 +139,62 @@ TEST_F(InstanceSave, RecordFieldsLieAtTheirOffsets) {
     EXPECT_EQ(hp, 99.0);
     EXPECT_EQ(S32At(272), static_cast<int32_t>(VALUE_STRING));
     EXPECT_STREQ(reinterpret_cast<const char*>(buffer->data + 276), "knight");
+}
+
+// The rarely used state out of line: an instance reads its defaults without a record, a
+// write of a default makes none, and a save record read back makes one only when a field is
+// off its default (a path speed of -0 counts: its bits are kept). A copy takes the source's
+// alarms, path and time line and keeps its own mouse-over state.
+TEST_F(InstanceSave, TheRarelyUsedStateIsMadeOnlyForWhatLeavesItsDefaults) {
+    const int32_t o = AddObject();
+    CInstance* plain = Make(o, 1, 2);
+    EXPECT_EQ(plain->extra, nullptr);
+    EXPECT_EQ(plain->GetAlarm(0), -1);
+    EXPECT_EQ(plain->Extra().pathScale, 1.0f);
+    EXPECT_EQ(plain->Extra().timelineSpeed, 1.0f);
+    plain->SetAlarm(4, -1);
+    plain->SetPathSpeed(0);
+    Instance_SetExtra(plain, &InstanceExtra::mouseOverState, 2);
+    EXPECT_EQ(plain->extra, nullptr) << "defaults written make no record";
+
+    plain->Serialise(buffer.get());
+    CInstance read(0, 0, 0, o, true);
+    buffer->Seek(0, 0);
+    read.Deserialise(buffer.get(), true);
+    EXPECT_EQ(read.extra, nullptr) << "a record of defaults read back";
+
+    struct Case {
+        const char* name;
+        void (*change)(CInstance*);
+        bool (*kept)(const CInstance*);
+    };
+    const Case cases[] = {
+        {"an alarm", [](CInstance* i) { i->SetAlarm(11, 0); },
+         [](const CInstance* i) { return i->GetAlarm(11) == 0 && i->GetAlarm(10) == -1; }},
+        {"a path speed of -0", [](CInstance* i) { i->SetPathSpeed(-0.0f); },
+         [](const CInstance* i) { return std::signbit(i->Extra().pathSpeed); }},
+        {"a time line", [](CInstance* i) { i->ExtraForWrite().timelineIndex = 0; },
+         [](const CInstance* i) { return i->Extra().timelineIndex == 0; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CInstance* source = Make(o, 1, 2);
+        c.change(source);
+        ASSERT_NE(source->extra, nullptr);
+        buffer->Seek(0, 0);
+        source->Serialise(buffer.get());
+        CInstance target(0, 0, 0, o, true);
+        buffer->Seek(0, 0);
+        target.Deserialise(buffer.get(), true);
+        ASSERT_NE(target.extra, nullptr);
+        EXPECT_TRUE(c.kept(&target));
+
+        CInstance copy(0, 0, 0, o, false);
+        copy.ExtraForWrite().mouseOverState = 5;
+        CInstance::Assign(&copy, source, false);
+        EXPECT_TRUE(c.kept(&copy));
+        EXPECT_EQ(copy.Extra().mouseOverState, 5) << "the copy's own";
+    }
 }
 
 TEST_F(InstanceSave, ADirtyBoxIsRecomputedBeforeItIsWritten) {
