@@ -1,4 +1,4 @@
-# What keeps a clean build short on two cores and an edit cheap (README, Developer notes).
+# What keeps a clean build short on two cores and an edit cheap (docs/build-speed.md).
 #
 # Unity builds: each target compiles its sources in batches of a few files, so the headers
 # a batch shares are parsed once. A batch is small enough that editing one file recompiles

@@ -1,4 +1,4 @@
-# Batches of files that each keep their own file scope (README, Developer notes).
+# Batches of files that each keep their own file scope (docs/build-speed.md).
 #
 # The game's files and its tests declare variable handles and helpers under the same names
 # in their anonymous namespaces (`const Var x("x")`), and the runner's tests name their

@@ -1,4 +1,4 @@
-# One CTest test per test suite of a program, run as one process (README, Developer notes);
+# One CTest test per test suite of a program, run as one process (docs/building-and-testing.md);
 # or, for a program whose suites each boot the game, a few tests that each run many suites.
 #
 # Starting a test program costs more than most of its tests, and a game test boots the

@@ -470,6 +470,22 @@ void LeaveControls(CInstance* self, CInstance* other) {
 
 constexpr int32_t kSaveRow = 12, kRestoreRow = 13, kBackRow = 14;
 
+// How the page is used, in grey, where no row of it stands: a line over its title (in view
+// while the page is not scrolled) and one under its back row (in view once it is scrolled to
+// the end). While a key is awaited it says how the wait ends; otherwise, after the confirm
+// key's name, that confirm on a row waits for its new key and that back leaves (the cancel
+// key does nothing here).
+void Hint(CInstance* self, CInstance* other) {
+    const Value hint =
+        keybind_check(self) == 0
+            ? Call(vtl_Script_buttToString, self, other, key_confirm(global).Get()) + ": " +
+                  Sentence(self, other, "controls_hint")
+            : Sentence(self, other, "controls_wait_hint");
+    draw_set_colour(self, other, kGrey);
+    draw_text(self, other, draw_x(self) + 160, RowY(self, -2), hint);
+    draw_text(self, other, draw_x(self) + 160, RowY(self, kBackRow + 1), hint);
+}
+
 } // namespace
 
 // StepSettingsMenu(): one step of the settings page's input, run as the controller.
@@ -619,6 +635,7 @@ RValue* vtl_Script_DrawControlsMenu(CInstance* self, CInstance* other, RValue* r
         RowColour(self, other, cursor == choice.row);
         draw_text(self, other, draw_x(self) + 160, RowY(self, choice.row), Sentence(self, other, choice.key));
     }
+    Hint(self, other);
     HighlightBar(self, other, settings_alpha2(self), options_reducer(self) + options_reducer2(self));
     RestoreDrawing(self, other);
     return s.Return();

@@ -55,8 +55,9 @@ void System_Sleep(uint32_t milliseconds);
 // Requests to end the process (SIGINT, SIGTERM). System_WatchEndRequests installs the
 // handlers once (they take the place of any the display library installed). Outside a
 // modal wait a request is only recorded, for the frame loop to end the game; inside one
-// (System_ModalBegin .. System_ModalEnd, around a box that runs its own event loop) it
-// ends the process at once with the signal's default action. Main thread only.
+// (System_ModalBegin .. System_ModalEnd, around a box that runs its own event loop), and
+// for a second request while one is recorded (System_ClearEndRequest forgets it), it ends
+// the process at once with the signal's default action. Main thread only.
 void System_WatchEndRequests();
 bool System_EndRequested();
 void System_ClearEndRequest();

@@ -5,6 +5,7 @@
 #include "Code/Code_Conversion.h"
 #include "Code/Code_Error.h"
 #include "Code/Code_Function.h"
+#include "Code/Code_Main.h"
 #include "Code/Code_Variable.h"
 #include "Debug/Debug_Overlay.h"
 #include "Function/Function_Interaction.h"
@@ -63,11 +64,17 @@ void F_AlarmGet(RValue& result, CInstance* self, CInstance*, int, RValue* args) 
 
 // ---- Variables by name ----
 //
-// The plain forms address the whole variable (NO_INDEX). A name no variable had gets a new
-// user id whose slot may lie past the slot arrays; the readers and writers then use the
-// object's property list, so no slot outside an array is touched. A user variable that
-// holds nothing reads as undefined. The global forms answer for the name of a built-in
-// variable as for a variable that does not exist.
+// The plain forms address the whole variable (NO_INDEX). A name means the variable the
+// game's code names so. Native code and byte code of the older format name user variables
+// by the ids of the name list (Code_Variable_Find: a name no variable had is entered there,
+// and its id's slot may lie past the slot arrays; the readers and writers then use the
+// object's property list, so no slot outside an array is touched). Byte code of the newer
+// format names them by the slots of its global and instance name tables, which the name
+// list does not follow (its ids would be other variables' slots): there a name is looked up
+// in the table of its scope, and a name the table lacks is a property of that name. A user
+// variable that holds nothing reads as undefined. The global forms answer for the name of a
+// built-in variable as for a variable that does not exist, and never touch the global
+// object's internal properties.
 
 // Reads the index arguments of an array form: i, or i * 32000 + j. False (after the
 // report) when one is 32000 or more; negative indices go on to the element rules.
@@ -86,9 +93,30 @@ bool IsUserId(int32_t id) {
     return id >= VARIABLE_USER_BASE;
 }
 
+// An id for a name the code's name table lacks (newer byte code): the variable is the
+// object's property of that name.
+constexpr int32_t kNamedOnly = -1;
+
+// The id of the variable `name` means: a built-in variable's index, a user variable's id, or
+// kNamedOnly. `global` picks the global name table, else the instance name table.
+int32_t VariableIdOf(const char* name, bool global) {
+    const int32_t builtin = BuiltinVariable_Find(name);
+    if (builtin >= 0) return builtin;
+    if (!Code_GetSources().newCodeFormat || Code_IsCompiled()) return Code_Variable_Find(name);
+    const int32_t slot = global ? Code_Variable_FindGlobal(name) : Code_Variable_FindInstance(name);
+    return slot >= 0 ? VARIABLE_USER_BASE + slot : kNamedOnly;
+}
+
 // A read that found nothing set leaves undefined rather than the unset marker.
 void UnsetToUndefined(RValue& result) {
     if (result.Kind() == VALUE_UNSET) RValue_SetReleased(result);
+}
+
+// The result of a read of a variable that holds nothing: undefined, whatever the caller
+// prepared.
+void NothingSet(RValue& result) {
+    RValue_Release(result);
+    result = RValue_Undefined();
 }
 
 // Whether a user variable holds a value in the object: its slot when it has one, else a
@@ -108,55 +136,115 @@ bool UserVariableSet(QFObjectBase* object, int32_t id, const char* globalName) {
     return false;
 }
 
+// The value of the object's property `name` when it holds one (never an internal property),
+// else null.
+RValue* NamedValue(QFObjectBase* object, const char* name) {
+    if (Object_IsInternalName(name) || object->properties == nullptr) return nullptr;
+    RVariable* entry = object->properties->Find(name);
+    return entry != nullptr && entry->value.Kind() != VALUE_UNSET ? &entry->value : nullptr;
+}
+
+// Whether the variable of that id (or, for kNamedOnly, that name) holds a value.
+bool VariableSet(QFObjectBase* object, int32_t id, const char* name, bool global) {
+    if (id == kNamedOnly) return NamedValue(object, name) != nullptr;
+    return UserVariableSet(object, id, global ? name : nullptr);
+}
+
+// result := the property `name` of the object (element `index` of it), undefined when the
+// property holds nothing.
+void ReadNamed(RValue& result, QFObjectBase* object, const char* name, int32_t index) {
+    RValue* value = NamedValue(object, name);
+    if (value == nullptr) {
+        NothingSet(result);
+        return;
+    }
+    Array_ReadElement(&result, value, index);
+    UnsetToUndefined(result);
+}
+
+// Writes the property `name` of the object (element `index` of it), made when missing.
+void WriteNamed(QFObjectBase* object, const char* name, int32_t index, RValue* value) {
+    if (Object_IsInternalName(name)) return;
+    Array_WriteElement(object->FindOrAddVariable(name), value, index);
+}
+
 void GlobalGet(RValue& result, RValue* args, int indexCount) {
     const char* name = Arg_GetString(args, 0);
-    int32_t id = Code_Variable_Find(name);
+    int32_t id = VariableIdOf(name, true);
     int32_t index = NO_INDEX;
     if (indexCount > 0 && !ArrayIndex(args, indexCount, &index)) return;
-    if (!IsUserId(id) || Global_Object == nullptr || !UserVariableSet(Global_Object, id, name))
+    if (Global_Object == nullptr) return;
+    if (id == kNamedOnly) {
+        ReadNamed(result, Global_Object, name, index);
         return;
+    }
+    if (!IsUserId(id) || !UserVariableSet(Global_Object, id, name)) {
+        NothingSet(result);
+        return;
+    }
     Global_GetVariable(id, index, &result);
     UnsetToUndefined(result);
 }
 
 void GlobalSet(RValue* args, int indexCount) {
-    int32_t id = Code_Variable_Find(Arg_GetString(args, 0));
+    const char* name = Arg_GetString(args, 0);
+    int32_t id = VariableIdOf(name, true);
     int32_t index = NO_INDEX;
     if (indexCount > 0 && !ArrayIndex(args, indexCount, &index)) return;
+    if (id == kNamedOnly) {
+        if (Global_Object != nullptr) WriteNamed(Global_Object, name, index, &args[1 + indexCount]);
+        return;
+    }
     if (!IsUserId(id)) return;
     Global_SetVariable(id, index, &args[1 + indexCount]);
 }
 
 void LocalGet(RValue& result, CInstance* self, RValue* args, int indexCount) {
-    int32_t id = Code_Variable_Find(Arg_GetString(args, 0));
+    const char* name = Arg_GetString(args, 0);
+    int32_t id = VariableIdOf(name, false);
     int32_t index = NO_INDEX;
     if (indexCount > 0 && !ArrayIndex(args, indexCount, &index)) return;
-    if (self == nullptr || (IsUserId(id) && !UserVariableSet(self, id, nullptr))) return;
+    if (self == nullptr) return;
+    if (id == kNamedOnly) {
+        ReadNamed(result, self, name, index);
+        return;
+    }
+    if (IsUserId(id) && !UserVariableSet(self, id, nullptr)) {
+        NothingSet(result);
+        return;
+    }
     Self_GetVariable(self, id, index, &result);
     UnsetToUndefined(result);
 }
 
 void LocalSet(CInstance* self, RValue* args, int indexCount) {
-    int32_t id = Code_Variable_Find(Arg_GetString(args, 0));
+    const char* name = Arg_GetString(args, 0);
+    int32_t id = VariableIdOf(name, false);
     int32_t index = NO_INDEX;
     if (indexCount > 0 && !ArrayIndex(args, indexCount, &index)) return;
     if (self == nullptr) return;
+    if (id == kNamedOnly) {
+        WriteNamed(self, name, index, &args[1 + indexCount]);
+        return;
+    }
     Self_SetVariable(self, id, index, &args[1 + indexCount]);
 }
 
 void F_VariableGlobalExists(RValue& result, CInstance*, CInstance*, int, RValue* args) {
     const char* name = Arg_GetString(args, 0);
-    int32_t id = Code_Variable_Find(name);
-    bool set = IsUserId(id) && Global_Object != nullptr && UserVariableSet(Global_Object, id, name);
+    int32_t id = VariableIdOf(name, true);
+    bool set = Global_Object != nullptr && (id == kNamedOnly || IsUserId(id)) &&
+               VariableSet(Global_Object, id, name, true);
     result = RValue_Real(set ? 1.0 : 0.0);
 }
 
 void F_VariableLocalExists(RValue& result, CInstance* self, CInstance*, int, RValue* args) {
-    int32_t id = Code_Variable_Find(Arg_GetString(args, 0));
+    const char* name = Arg_GetString(args, 0);
+    int32_t id = VariableIdOf(name, false);
     bool set = false;
     if (self != nullptr) {
-        if (IsUserId(id)) {
-            set = UserVariableSet(self, id, nullptr);
+        if (id == kNamedOnly || IsUserId(id)) {
+            set = VariableSet(self, id, name, false);
         } else {
             RValue temporary = RValue_Undefined();
             set = Self_GetVariable(self, id, NO_INDEX, &temporary);

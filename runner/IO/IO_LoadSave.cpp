@@ -19,7 +19,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -316,17 +316,43 @@ std::atomic<uint32_t> g_temporaryCount{0};
 // A temporary's name: this start, the writer's process id, "-" and the writer's count.
 constexpr char kTemporaryStart[] = ".write-";
 
+// True when `name` in the open folder is the file open as `fd` (not gone, not another file).
+bool NameIsFile(int folder, const char* name, int fd) {
+    struct stat named;
+    struct stat open;
+    return ::fstatat(folder, name, &named, AT_SYMLINK_NOFOLLOW) == 0 && ::fstat(fd, &open) == 0 &&
+           named.st_dev == open.st_dev && named.st_ino == open.st_ino;
+}
+
 // Creates a new temporary file in the open folder, as a file of its own (never through a
 // link, never one that is there already): its name, short whatever the final name's length,
 // goes to *name. -1 with errno when none can be made.
+//
+// The writer holds an exclusive lock on its temporary (flock: the lock belongs to the open
+// file, and every process that opens the file sees it, whatever its process id means there)
+// from here until the temporary is renamed or removed; the start-up clean-up removes only a
+// temporary whose lock it can take. A temporary the clean-up locked first (between the
+// create and the lock), and perhaps removed, is left to it and another one is made. Where
+// the file system has no locks the write goes on unlocked: nobody can lock there, so the
+// clean-up keeps every temporary.
 int CreateTemporary(int folder, std::string* name) {
     for (int attempt = 0; attempt < 100; ++attempt) {
         *name = kTemporaryStart + std::to_string(::getpid()) + "-" +
                 std::to_string(g_temporaryCount.fetch_add(1));
         const int fd = ::openat(folder, name->c_str(),
                                 O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-        if (fd >= 0 || errno != EEXIST) return fd;
+        if (fd < 0) {
+            if (errno == EEXIST) continue;
+            return -1;
+        }
+        int locked = ::flock(fd, LOCK_EX | LOCK_NB);
+        while (locked != 0 && errno == EINTR)
+            locked = ::flock(fd, LOCK_EX | LOCK_NB);
+        if (locked != 0 && errno != EWOULDBLOCK) return fd;
+        if (locked == 0 && NameIsFile(folder, name->c_str(), fd)) return fd;
+        ::close(fd);
     }
+    errno = EEXIST;
     return -1;
 }
 
@@ -382,7 +408,10 @@ bool WriteWhole(const std::string& fullPath, const void* bytes, size_t size) {
         errno = error;
         return false;
     }
-    bool written = WriteAll(fd, bytes, size);
+    // A second descriptor of the open file keeps its lock through the rename, after the
+    // write's own descriptor is closed (its close reports what the write left undone).
+    const int held = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    bool written = held >= 0 && WriteAll(fd, bytes, size);
     int error = written ? 0 : errno;
     if (::close(fd) != 0 && written) {
         written = false;
@@ -395,6 +424,7 @@ bool WriteWhole(const std::string& fullPath, const void* bytes, size_t size) {
         error = errno;
     }
     if (!written) ::unlinkat(folder, temporary.c_str(), 0);
+    if (held >= 0) ::close(held);
     ::close(folder);
     errno = error;
     return written;
@@ -484,27 +514,41 @@ namespace {
 // The deepest folder below the save area or the cache folder that the clean-up looks into.
 constexpr int kMostCleanedDepth = 32;
 
-// The process id in a temporary's name (".write-PID-N", both decimal numbers), or 0 for any
-// other name.
-pid_t TemporaryWriter(const char* name) {
-    if (std::strncmp(name, kTemporaryStart, sizeof kTemporaryStart - 1) != 0) return 0;
+// True when `name` is a temporary's (".write-PID-N", both decimal numbers, the process id one
+// that fits a process id).
+bool IsTemporaryName(const char* name) {
+    if (std::strncmp(name, kTemporaryStart, sizeof kTemporaryStart - 1) != 0) return false;
     const char* at = name + sizeof kTemporaryStart - 1;
     const char* const digits = at;
     pid_t pid = 0;
     for (; *at >= '0' && *at <= '9'; ++at) {
-        if (pid > (INT_MAX - 9) / 10) return 0;
+        if (pid > (INT_MAX - 9) / 10) return false;
         pid = pid * 10 + (*at - '0');
     }
-    if (at == digits || *at != '-') return 0;
+    if (at == digits || *at != '-') return false;
     const char* const count = ++at;
     while (*at >= '0' && *at <= '9')
         ++at;
-    return at != count && *at == '\0' ? pid : 0;
+    return at != count && *at == '\0';
 }
 
-// True when no process of that id runs any more (one of another user's still runs).
-bool WriterGone(pid_t pid) {
-    return pid > 0 && ::kill(pid, 0) != 0 && errno == ESRCH;
+// Removes the temporary `name` of the open folder when its writer is gone: when its lock can
+// be taken at once (a live writer holds it until its rename, whatever process-id namespace
+// it runs in; the process id in the name is not asked, as another namespace's ids name other
+// processes here). The name is removed while the lock is held, and only while it still is
+// the file locked.
+void RemoveIfUnlocked(int folder, const char* name) {
+    const int fd = ::openat(folder, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return;
+    struct stat info;
+    int locked = -1;
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
+        locked = ::flock(fd, LOCK_EX | LOCK_NB);
+        while (locked != 0 && errno == EINTR)
+            locked = ::flock(fd, LOCK_EX | LOCK_NB);
+    }
+    if (locked == 0 && NameIsFile(folder, name, fd)) ::unlinkat(folder, name, 0);
+    ::close(fd);
 }
 
 // Removes the temporaries of gone writers in the open folder `folder` (closed here) and in
@@ -524,12 +568,12 @@ void RemoveLeftTemporaries(int folder, int depth) {
         if (::fstatat(folder, name, &info, AT_SYMLINK_NOFOLLOW) != 0) continue;
         if (S_ISDIR(info.st_mode)) {
             if (depth < kMostCleanedDepth) below.emplace_back(name);
-        } else if (S_ISREG(info.st_mode) && WriterGone(TemporaryWriter(name))) {
+        } else if (S_ISREG(info.st_mode) && IsTemporaryName(name)) {
             left.emplace_back(name);
         }
     }
     for (const std::string& name : left)
-        ::unlinkat(folder, name.c_str(), 0);
+        RemoveIfUnlocked(folder, name.c_str());
     for (const std::string& name : below) {
         const int sub =
             ::openat(folder, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);

@@ -97,8 +97,10 @@ std::string LoadSave_SaveAreaPath(const char* name);
 bool LoadSave_LeadsOutOfSaveArea(const char* name);
 // Removes what whole-file writes of processes that are gone left behind (a write ended by a
 // kill leaves its temporary, ".write-PID-N") in the save area, the cache folder and the
-// folders below them. The temporaries of live processes and every other file are kept;
-// links are not followed. The start-up calls it once the game data's header names the game.
+// folders below them. A writer holds a lock on its temporary until it renames it, and a
+// temporary is removed only when its lock can be taken: the temporaries of live writers (in
+// any process-id namespace) and every other file are kept; links are not followed. The
+// start-up calls it once the game data's header names the game.
 void LoadSave_RemoveLeftTemporaries();
 // Start-up hook of the module, called while the game is loaded; nothing to prepare.
 void LoadSave_Init();

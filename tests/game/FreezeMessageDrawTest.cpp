@@ -211,4 +211,51 @@ TEST_F(FreezeMessage, TheTextUsesTheLanguagesFont) {
     }
 }
 
+// The band lies under every line a notice draws, the grey copies a pixel lower included: the
+// one-line notices and the vitality fragment's two sentences, whose second one starts two
+// lines down (the program's own English texts, in the game's own font, whose lines are as
+// high as its letters).
+TEST_F(FreezeMessage, TheBandLiesUnderEveryLineOfItsNotice) {
+    ASSERT_TRUE(StartWithPicture());
+    language(global) = "en";
+    Call(vtl_Script_stringMapPreload, probe, probe);
+    ftGame(global) = font_add_sprite_ext(probe, probe, sf_Game, "ABCDEFGHIJKLMNOPQRSTUVWXYZ", true, 1);
+    draw_set_font(probe, probe, ftGame(global));
+    const double line = string_height_ext("M", -1, 1000).Real();
+    const qfpack::Sprite& art = game.sprites.at(sMiddleBlackBox);
+    event[60] = 7;
+    for (const char* kind : {"sys_dia03", "save_dia", "sys_dia10", "sys_dia52", "sys_dia53",
+                             "sys_dia54", "sys_dia55"}) {
+        SCOPED_TRACE(kind);
+        CInstance* notice = Notice(kind);
+        for (const double height : {1.0, 1.5}) {
+            yscale(notice) = height;
+            const Drawing drawing = Replay(Draw(notice));
+            const auto band = SpritesOf(drawing, sMiddleBlackBox);
+            ASSERT_EQ(band.size(), 1u);
+            const double top = band[0].y - art.yOrigin * band[0].yscale;
+            const double bottom = top + art.height * band[0].yscale;
+            // Each line with letters on it, from the top of its letters to their foot.
+            int inked = 0;
+            for (const DrawnText& text : drawing.texts) {
+                size_t from = 0;
+                for (int n = 0;; ++n) {
+                    const size_t end = text.text.find('#', from);
+                    const std::string words = text.text.substr(from, end - from);
+                    if (!words.empty()) {
+                        ++inked;
+                        const double line_top = text.y + n * line;
+                        EXPECT_LE(top, line_top) << words;
+                        EXPECT_GE(bottom, line_top + line) << words;
+                    }
+                    if (end == std::string::npos) break;
+                    from = end + 1;
+                }
+            }
+            EXPECT_EQ(inked, std::string(kind) == "sys_dia10" ? 4 : 2);
+        }
+        instance_destroy(notice, notice);
+    }
+}
+
 } // namespace

@@ -358,4 +358,40 @@ TEST_F(GatesInPlay, AClosedGateStopsTheHeroineAndAnOpenedOneLetsHerThrough) {
     }
 }
 
+// The forest wall its switch opened is made again, shut, whenever she comes back into its room,
+// and opens again by itself: its flag holds, so its counter climbs from its start as on the
+// first opening, and it sinks from the 111th step of the room on, down to its open place by the
+// 421st. Back from the room beyond (rmForest11B) she waits at it and then walks on through.
+TEST_F(GatesInPlay, TheForestWallOpensAgainEachTimeSheComesBackIntoItsRoom) {
+    constexpr double kShut = 176, kOpen = 176 + 32;
+    BeginAt(rmForest11, 400, 8);
+    CInstance* opener = h.Instances(Switch1).at(0);
+    Place(walker::bbox_left(opener).Real() - 24, 0);
+    ASSERT_TRUE(WalkUpAndStrike(opener, 11)) << "the switch";
+    // Through the opened wall, out by the right exit and back in from the room beyond it.
+    for (int32_t into : {rmForest11B, rmForest11}) {
+        const int32_t toward = into == rmForest11B ? 1 : -1;
+        WalkAt(toward * 1e6, 1500, Jumps::kSteps);
+        for (int frame = 0; frame < 120 && h.RoomIndex() != into; ++frame)
+            StepHolding(0, false);
+        ASSERT_EQ(h.RoomIndex(), into) << "she did not come through the exit";
+    }
+    ASSERT_EQ(event[11], 1);
+    CInstance* wall = h.Instances(ArabellaWall1).at(0);
+    EXPECT_EQ(y(wall).Real(), kShut) << "made again where the room places it";
+    const double beyond = walker::bbox_left(wall).Real() - 1;
+    // Held at it until it has sunk (the last of its 32 pixels in the 421st step), then through.
+    int frames = 0;
+    until = [&] {
+        ++frames;
+        CInstance* p = Player();
+        return h.RoomIndex() != rmForest11 || (p && x(p).Real() < beyond);
+    };
+    WalkAt(-1e6, 900, Jumps::kSteps);
+    until = {};
+    EXPECT_TRUE(endedByUntil) << "she never got past the wall";
+    EXPECT_GE(frames, 400) << "the wall let her by before it had sunk";
+    EXPECT_EQ(y(wall).Real(), kOpen);
+}
+
 } // namespace

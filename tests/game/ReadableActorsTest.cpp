@@ -100,7 +100,9 @@ const Look kTalkerLook = {"talker", qfpack::ArtShape::Ellipse, 120, 0.55};
 // The stones of the save points one prays at, characters of the talkers' family.
 const Look kShrineLook = {"shrine", qfpack::ArtShape::Rectangle, 170, 0.30};
 
-bool Wears(const qfpack::Sprite& s, const Look& look) {
+// Whether sprite `s` wears `look`: its shape, and its one colour's hue within `hueApart`
+// degrees and its saturation within `saturationApart` of the look's.
+bool Near(const qfpack::Sprite& s, const Look& look, double hueApart, double saturationApart) {
     if (s.shape != look.shape || s.colours.size() != 1) return false;
     const double r = (s.colours[0] & 255u) / 255.0, g = (s.colours[0] >> 8 & 255u) / 255.0,
                  b = (s.colours[0] >> 16 & 255u) / 255.0;
@@ -112,12 +114,20 @@ bool Wears(const qfpack::Sprite& s, const Look& look) {
                              : 240 + 60 * (r - g) / (high - low);
     hue = std::fmod(hue + 360, 360);
     const double apart = std::min(std::fabs(hue - look.hue), 360 - std::fabs(hue - look.hue));
-    return apart <= 12 && std::fabs(saturation - look.saturation) <= 0.03;
+    return apart <= hueApart && std::fabs(saturation - look.saturation) <= saturationApart;
 }
+bool Wears(const qfpack::Sprite& s, const Look& look) { return Near(s, look, 12, 0.03); }
 bool WearsAFoesLook(const qfpack::Sprite& s) {
     for (const Look& look : kFoeLooks)
         if (Wears(s, look)) return true;
     return false;
+}
+// The fights' attacks (and the heads Duva shows as it attacks) each wear a colour of their own,
+// told apart from one another by the art tool: one colour, far from any friend's look (the
+// talkers' greens, the shrines' teal).
+bool WearsAnAttacksLook(const qfpack::Sprite& s) {
+    return s.colours.size() == 1 && !Near(s, kTalkerLook, 30, 0.2) &&
+           !Near(s, kShrineLook, 30, 0.2);
 }
 
 // Placeholder art shaped by the builder (not drawn pixels, a palette, a precise mask's
@@ -230,7 +240,8 @@ const Cast& TheCast() {
 // every sprite its code entries name, through the tables, routines and scripts they use. A
 // sprite that a foe and a character of another kind share (the heroine's blow masks that a
 // thrown dagger tells its strikers by, the sparks the heroine's blows leave as a foe's do)
-// keeps the look of what it is shown as; a foe's is never a talker's.
+// keeps the look of what it is shown as; a foe's is never a talker's. A fight's attack wears
+// the colour of its own that tells it from the fight's other attacks, never a friend's.
 TEST(ReadableCast, EverySpriteAFoesCodeSetsIsDrawnInAFoesLook) {
     const Cast& cast = TheCast();
     size_t checked = 0;
@@ -239,7 +250,8 @@ TEST(ReadableCast, EverySpriteAFoesCodeSetsIsDrawnInAFoesLook) {
         ++checked;
         EXPECT_FALSE(Wears(art, kTalkerLook)) << object << " sets " << art.name;
         if (!cast.SharedBeyond(s, Cast::kFoe)) {
-            EXPECT_TRUE(WearsAFoesLook(art)) << object << " sets " << art.name;
+            EXPECT_TRUE(WearsAFoesLook(art) || WearsAnAttacksLook(art))
+                << object << " sets " << art.name;
         }
         EXPECT_TRUE(art.label) << art.name;
     });

@@ -153,4 +153,27 @@ TEST_F(SentenceFile, TrimmingAndWords) {
     }
 }
 
+// The names the boss health bars show, from the program's own sentence files: every boss by
+// its name in every language (the other languages' placeholder texts carry their code in
+// front of the same name).
+TEST_F(SentenceFile, EveryBossBarShowsItsBossByNameInEveryLanguage) {
+    struct Boss {
+        const char* key; // read by the boss's creation code for its bar
+        const char* name;
+    };
+    const Boss bosses[] = {
+        {"sys_boss01", "Duva"},     {"sys_boss02", "Rodori"},  {"sys_boss03", "Deva"},
+        {"sys_boss04", "Rudodoz"},  {"sys_boss05", "Ruzoz"},   {"sys_boss06", "Vuzor"},
+        {"sys_boss07", "Arsonist"}, {"sys_boss08", "Verazuva"}, {"sys_boss09", "Zidivu"},
+        {"sys_boss10", "Queen"},
+    };
+    const char* const codes[] = {"en", "da", "de", "es", "fr", "it", "ja", "ko", "pt", "ru", "zh"};
+    for (const char* code : codes) {
+        Load(code);
+        const std::string tag = std::string(code) == "en" ? "" : "[" + std::string(code) + "] ";
+        for (const Boss& boss : bosses)
+            EXPECT_EQ(Get(boss.key), tag + boss.name) << code << " " << boss.key;
+    }
+}
+
 } // namespace

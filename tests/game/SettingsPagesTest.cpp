@@ -590,4 +590,73 @@ TEST_F(SettingsPages, TheControlsPageAsksForAKeyOnTheWaitingRow) {
     EXPECT_EQ(left, std::vector<std::string>{Run(vtl_Script_buttToString, 37).Text()});
 }
 
+// The trial's way out of the controls page, with the game's own keys: cancel (S) leaves
+// nothing; up from the first row wraps to back, and confirm there leaves. Confirm on a row
+// waits for its new key: its own key ends the wait with nothing changed, another key takes
+// the row (and the row that had it gets the old one), and back drops every change made on the
+// page. The hint over the title (and under back once the page is scrolled) says so.
+TEST_F(SettingsPages, TheControlsPageIsLeftAndARebindingUndoneByTheGamesKeys) {
+    constexpr int32_t kTab = 9, kMapRow = 10, kJumpRow = 4;
+    OpenControls();
+    const auto hints = [&] {
+        WatchBuiltins({"draw_text"});
+        h.Step();
+        std::vector<std::pair<double, std::string>> found;
+        for (const BuiltinCall& call : CallsTo("draw_text"))
+            if (call.args[0] == 160 && (call.args[1] == Of(iy) - 32 || call.args[1] == Of(iy) + 240))
+                found.emplace_back(call.args[1], call.texts[2]);
+        return found;
+    };
+    const std::string browsing = std::string(Run(vtl_Script_buttToString, kConfirm).Text()) + ": " +
+                                 Run(vtl_Script_stringGet, "controls_hint").Text();
+    const std::string waiting = Run(vtl_Script_stringGet, "controls_wait_hint").Text();
+    ASSERT_FALSE(std::string(Run(vtl_Script_stringGet, "controls_hint").Text()).empty());
+    ASSERT_FALSE(waiting.empty());
+    // Over the title while the page is not scrolled, under back once it is, and within the
+    // view's width in the page's font (the other languages' placeholders a few letters longer).
+    using Hints = std::vector<std::pair<double, std::string>>;
+    EXPECT_EQ(hints(), (Hints{{0, browsing}, {272, browsing}}));
+    draw_set_font(main, main, Var("ftGame")(global));
+    for (const std::string& hint : {browsing, waiting})
+        EXPECT_LE(string_width(("[de] " + hint).c_str()).Real(), 316) << hint;
+
+    Press(kCancel);
+    EXPECT_EQ(current_menu(TitleMenu()).Real(), 101) << "cancel leaves nothing";
+    EXPECT_EQ(Of(keybind_check), 0);
+
+    // The map's row: its own key keeps it.
+    PressTimes(kDown, kMapRow);
+    ASSERT_EQ(Of(pause_select_option), kMapRow);
+    Press(kConfirm);
+    ASSERT_EQ(Of(keybind_check), 1);
+    EXPECT_EQ(hints(), (Hints{{-48, waiting}, {224, waiting}}));
+    for (int32_t step = 0; step < 8; ++step) h.Step();
+    Press(kTab);
+    EXPECT_EQ(Of(keybind_check), 0);
+    EXPECT_EQ(bind(main)[kMapRow].Real(), kTab);
+    EXPECT_EQ(bind(main)[kJumpRow].Real(), kConfirm);
+
+    // Confirm pressed again to leave takes the row: the map on A, the jump on Tab.
+    Press(kConfirm);
+    for (int32_t step = 0; step < 9; ++step) h.Step();
+    Press(kConfirm);
+    EXPECT_EQ(bind(main)[kMapRow].Real(), kConfirm);
+    EXPECT_EQ(bind(main)[kJumpRow].Real(), kTab);
+
+    // Up to back (four rows down from the map's, or up once from the first row) and confirm.
+    PressTimes(kDown, 4);
+    ASSERT_EQ(Of(pause_select_option), 14);
+    Press(kConfirm);
+    EXPECT_EQ(current_menu(TitleMenu()).Real(), 3);
+    EXPECT_EQ(SoundsPlayed().back(), sndUIcancel2);
+    for (const auto& k : kKeys) EXPECT_EQ(k.key(global).Real(), k.code) << "nothing rebound";
+
+    // From the first row: up wraps to back.
+    OpenControls();
+    Press(kUp);
+    EXPECT_EQ(Of(pause_select_option), 14);
+    Press(kConfirm);
+    EXPECT_EQ(current_menu(TitleMenu()).Real(), 3);
+}
+
 } // namespace

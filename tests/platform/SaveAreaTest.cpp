@@ -15,6 +15,9 @@
 #include <fstream>
 #include <set>
 #include <string>
+#include <sched.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -388,10 +391,21 @@ std::set<std::string> Names(const std::string& folder) {
     return names;
 }
 
+// Opens `path` (made when missing) and takes its exclusive lock, as a writer holds it on its
+// temporary: the descriptor, to be closed when the lock is to go.
+int HoldLock(const std::string& path) {
+    fs::create_directories(fs::path(path).parent_path());
+    const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    EXPECT_GE(fd, 0) << path;
+    EXPECT_EQ(flock(fd, LOCK_EX | LOCK_NB), 0) << path;
+    return fd;
+}
+
 // A process killed inside a whole-file write leaves its temporary beside the file; the next
-// start removes it, and every other temporary whose writer is gone, in the save area and the
-// cache folder. A live writer's temporary is kept, and nothing else is touched: files of other
-// names, a folder or a link of a temporary's name, what a link leads to.
+// start removes it, and every other temporary whose lock it can take, in the save area and the
+// cache folder, whatever process id its name holds (a live one's too: the id is not asked).
+// A temporary whose lock a live writer holds is kept, and nothing else is touched: files of
+// other names, a folder or a link of a temporary's name, what a link leads to.
 TEST_F(SaveArea, AtStartTheTemporariesOfGoneWritersAreRemoved) {
     setenv("XDG_CACHE_HOME", (root + "/cache").c_str(), 1);
     Runner_SetGameIdentity("TestGame", false);
@@ -420,18 +434,34 @@ TEST_F(SaveArea, AtStartTheTemporariesOfGoneWritersAreRemoved) {
     ASSERT_FALSE(left.empty()) << "the kill left its temporary";
     ASSERT_TRUE(fs::is_regular_file(save + "/" + left));
 
-    // A live writer: a process that waits until the test ends it.
+    // A live writer: a process that holds the lock of its temporary until the test ends it;
+    // this process holds another one's.
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
     const pid_t live = fork();
     if (live == 0) {
+        close(ready[0]);
+        const int held = HoldLock(save + "/.write-" + std::to_string(getpid()) + "-0");
+        const char done = held >= 0 ? 'y' : 'n';
+        if (write(ready[1], &done, 1) != 1) _exit(1);
         pause();
         _exit(0);
     }
+    close(ready[1]);
+    char answer = 0;
+    ASSERT_EQ(read(ready[0], &answer, 1), 1);
+    close(ready[0]);
+    ASSERT_EQ(answer, 'y');
     const std::string gone = std::to_string(GoneProcess());
     const std::string alive = std::to_string(live), own = std::to_string(getpid());
+    const int ownHeld = HoldLock(save + "/sub/.write-" + own + "-7");
     WriteText(save + "/.write-" + gone + "-3", "gone");
     WriteText(save + "/sub/deeper/.write-" + gone + "-12", "gone");
     WriteText(cache + "/.write-" + gone + "-1", "gone");
     WriteText(cache + "/drawing_measure.txt", "16.0 4\n");
+    // Live processes' temporaries that nobody holds.
+    WriteText(save + "/.write-" + alive + "-8", "unheld");
+    WriteText(save + "/.write-" + own + "-9", "unheld");
     // Two live writers' temporaries, then names that are no temporary's.
     const std::set<std::string> kept = {".write-" + alive + "-0",     "sub/.write-" + own + "-7",
                                         ".write-" + gone,             ".write-" + gone + "-",
@@ -449,12 +479,14 @@ TEST_F(SaveArea, AtStartTheTemporariesOfGoneWritersAreRemoved) {
 
     std::set<std::string> expected = Names(save);
     for (const std::string& name :
-         {left, ".write-" + gone + "-3", "sub/deeper/.write-" + gone + "-12"})
+         {left, ".write-" + gone + "-3", "sub/deeper/.write-" + gone + "-12",
+          ".write-" + alive + "-8", ".write-" + own + "-9"})
         EXPECT_EQ(expected.erase(name), 1u) << name;
 
     LoadSave_RemoveLeftTemporaries(); // as the start does
     kill(live, SIGKILL);
     waitpid(live, nullptr, 0);
+    close(ownHeld);
 
     EXPECT_EQ(Names(save), expected);
     EXPECT_EQ(Names(cache), std::set<std::string>{"drawing_measure.txt"});
@@ -462,6 +494,113 @@ TEST_F(SaveArea, AtStartTheTemporariesOfGoneWritersAreRemoved) {
     EXPECT_EQ(ReadFileText(root + "/outside/target"), "target");
     EXPECT_TRUE(fs::exists(root + "/outside/linked/.write-" + gone + "-5")) << "links not followed";
     unsetenv("XDG_CACHE_HOME");
+}
+
+// The writer below: its pipes to the test, and whether it runs in a process-id namespace of
+// its own.
+int g_inWrite = -1;
+int g_goOn = -1;
+
+// The write call of the writer: tells the test that the write is under way (and the process
+// id the writer sees as its own), waits for the test's word, then writes.
+long WriteWhenTold(int fd, const void* bytes, unsigned long size) {
+    const pid_t own = getpid();
+    if (write(g_inWrite, &own, sizeof own) != static_cast<ssize_t>(sizeof own)) _exit(4);
+    char word = 0;
+    if (read(g_goOn, &word, 1) != 1) _exit(5);
+    return static_cast<long>(write(fd, bytes, size));
+}
+
+// A sandboxed copy of the game writes its save while this one starts: a process in a
+// process-id namespace of its own (where the system allows one; else a plain child process),
+// whose temporary's name holds an id that names no process here (where the system lets the
+// namespace choose its next id: that of a process that is gone here). The clean-up keeps the
+// temporary its writer holds, removes one that nobody holds, and the writer's save comes out
+// whole.
+TEST_F(SaveArea, AWriterInAnotherProcessIdNamespaceKeepsItsTemporary) {
+    WriteText(save + "/slot1.sav", "old save");
+    const std::string gone = std::to_string(GoneProcess());
+    const std::string stale = ".write-" + std::to_string(GoneProcess()) + "-2";
+    WriteText(save + "/" + stale, "stale");
+    int inWrite[2], goOn[2], namespaced[2];
+    ASSERT_EQ(pipe(inWrite), 0);
+    ASSERT_EQ(pipe(goOn), 0);
+    ASSERT_EQ(pipe(namespaced), 0);
+    const std::string saved = "new save, written whole";
+    const pid_t sandbox = fork();
+    if (sandbox == 0) {
+        close(inWrite[0]);
+        close(goOn[1]);
+        close(namespaced[0]);
+        // Its first child is the first process of the new namespace.
+        const bool own = unshare(CLONE_NEWPID) == 0 || unshare(CLONE_NEWUSER | CLONE_NEWPID) == 0;
+        const char kind = own ? 'n' : 'p';
+        if (write(namespaced[1], &kind, 1) != 1) _exit(6);
+        const pid_t first = fork();
+        if (first == 0) {
+            // The namespace's first process makes the writer, under the id of the process
+            // that is gone here when the system lets it choose the next id.
+            if (own) {
+                const int next = open("/proc/sys/kernel/ns_last_pid", O_WRONLY | O_CLOEXEC);
+                const std::string last = std::to_string(std::stol(gone) - 1);
+                if (next >= 0 && write(next, last.data(), last.size()) < 0) {
+                    // the writer takes the next id the system gives
+                }
+                if (next >= 0) close(next);
+            }
+            const pid_t writer = fork();
+            if (writer == 0) {
+                g_inWrite = inWrite[1];
+                g_goOn = goOn[0];
+                LoadSave_WriteCall = WriteWhenTold;
+                _exit(LoadSave_WriteFile("slot1.sav", saved.data(),
+                                         static_cast<int32_t>(saved.size()))
+                          ? 0
+                          : 3);
+            }
+            int status = 0;
+            if (writer < 0 || waitpid(writer, &status, 0) != writer) _exit(7);
+            _exit(WIFEXITED(status) ? WEXITSTATUS(status) : 8);
+        }
+        int status = 0;
+        if (first < 0 || waitpid(first, &status, 0) != first) _exit(7);
+        _exit(WIFEXITED(status) ? WEXITSTATUS(status) : 8);
+    }
+    close(inWrite[1]);
+    close(goOn[0]);
+    close(namespaced[1]);
+    char kind = 0;
+    ASSERT_EQ(read(namespaced[0], &kind, 1), 1);
+    close(namespaced[0]);
+    if (kind != 'n')
+        std::fprintf(stderr, "no process-id namespace here: the writer is a plain child\n");
+    pid_t seen = 0;
+    ASSERT_EQ(read(inWrite[0], &seen, sizeof seen), static_cast<ssize_t>(sizeof seen));
+    close(inWrite[0]);
+    // The id in the temporary's name is no process of this namespace (where the system let
+    // the namespace choose it), or another one (where it did not).
+    if (kind == 'n' && std::to_string(seen) != gone)
+        std::fprintf(stderr, "the writer's id %d names another process here\n", seen);
+
+    std::string temporary;
+    const std::string start = ".write-" + std::to_string(seen) + "-";
+    for (const auto& entry : fs::directory_iterator(save))
+        if (entry.path().filename().string().rfind(start, 0) == 0)
+            temporary = entry.path().filename().string();
+    ASSERT_FALSE(temporary.empty()) << "the writer's temporary, named by the id it sees";
+
+    LoadSave_RemoveLeftTemporaries(); // as the start does
+    EXPECT_TRUE(fs::is_regular_file(save + "/" + temporary)) << "kept while its writer holds it";
+    EXPECT_FALSE(fs::exists(save + "/" + stale)) << "removed: nobody holds it";
+
+    const char word = 'w';
+    ASSERT_EQ(write(goOn[1], &word, 1), 1);
+    close(goOn[1]);
+    int status = 0;
+    ASSERT_EQ(waitpid(sandbox, &status, 0), sandbox);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+    EXPECT_EQ(ReadFileText(save + "/slot1.sav"), saved);
+    EXPECT_EQ(Names(save), std::set<std::string>{"slot1.sav"});
 }
 
 } // namespace

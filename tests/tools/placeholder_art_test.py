@@ -298,5 +298,87 @@ class ToldApart(unittest.TestCase):
         self.assertLess(bottom, 12)         # inside its row: the next row's value shows
 
 
+class FightsToldApart(unittest.TestCase):
+    """Every fight's damaging kinds look unlike one another: shape and colour by kind, drawn
+    where they strike, with nothing the game reads changed."""
+
+    @classmethod
+    def setUpClass(cls):
+        with open(ROOT / "game" / "data" / "sprites.json", encoding="utf-8") as f:
+            cls.shipped = {s["name"]: s for s in json.load(f)["sprites"]}
+
+    def test_no_two_kinds_of_one_fight_share_a_shape_and_a_colour(self):
+        self.assertEqual(art.fight_clashes(art.FIGHTS, self.shipped), [])
+        # Each shown sprite is one of the game's and carries the tool's look.
+        for fight, rows in art.FIGHTS.items():
+            for kinds, shown, why in rows:
+                self.assertTrue(shown or why, "%s: %s shows nothing and says not why"
+                                % (fight, kinds))
+                for name in shown:
+                    self.assertIn(name, self.shipped, name)
+        for name, (form, hue, saturation, value) in art.ATTACKS.items():
+            sprite = self.shipped[name]
+            self.assertEqual(sprite["shape"], art.FORMS[form], name)
+            self.assertEqual(sprite["colour"], art.hsv_colour(hue, saturation, value), name)
+
+    def test_a_clash_is_found_between_two_kinds_alike_or_of_one_sprite(self):
+        sprites = {
+            "sOrb": {"shape": "ellipse", "colour": 0x2020F0},
+            "sNearOrb": {"shape": "ellipse", "colour": 0x3030E0},  # a shade apart: alike
+            "sBlast": {"shape": "diamond", "colour": 0x2020F0},     # same colour, another shape
+            "sCloud": {"shape": "ellipse", "colour": 0x20F020},     # same shape, another colour
+        }
+        fights = {"Test": [(("oOrb",), ("sOrb",), ""), (("oNear",), ("sNearOrb",), ""),
+                           (("oBlast",), ("sBlast",), ""), (("oCloud",), ("sCloud",), ""),
+                           (("oAgain",), ("sOrb",), ""), (("oBox",), (), "unseen")]}
+        found = {(a, b) for _, a, b, _, _ in art.fight_clashes(fights, sprites)}
+        self.assertEqual(found, {(("oOrb",), ("oNear",)), (("oOrb",), ("oAgain",)),
+                                 (("oNear",), ("oAgain",))})
+
+    def test_every_damaging_kind_a_fight_makes_has_its_row(self):
+        objects, sources = art.Objects(), art.game_sources()
+        self.assertEqual(set(art.FIGHT_SOURCES), set(art.FIGHTS))
+        for fight, files in art.FIGHT_SOURCES.items():
+            listed = {kind for kinds, _, _ in art.FIGHTS[fight] for kind in kinds}
+            self.assertEqual(art.made_kinds(objects, sources, files) - listed, set(), fight)
+            for kind in listed:
+                self.assertIn(kind, objects.by_name, kind)
+
+    def test_an_attack_keeps_its_box_and_is_drawn_over_the_part_that_strikes(self):
+        # A triangle's box as the builder took it from the art (its point leaves the top row
+        # of a tall frame empty) stays, written out, whatever shape the attack takes.
+        fire = {"name": "sFire", "index": 206, "width": 16, "height": 32, "frames": 5,
+                "shape": "triangle"}
+        art.attack_look(fire)
+        self.assertEqual(fire["bbox"], art.art_box("triangle", 16, 32))
+        self.assertEqual(fire["bbox"][1], 1)
+        self.assertEqual(fire["frame_bboxes"], [[2, 18, 12, 31]] * 5)  # burning at its foot
+        # The orb's core over its 4 x 4 box, its halo frame whole; a box given stays.
+        orb = {"name": "sDevaSmallOrb", "index": 760, "width": 16, "height": 16, "frames": 2,
+               "shape": "triangle", "fill_alpha": 80}
+        art.attack_look(orb)
+        self.assertEqual(orb["frame_bboxes"], [[5, 5, 10, 10], [0, 0, 15, 15]])
+        self.assertEqual((orb["shape"], orb["bbox"]), ("ellipse", [0, 0, 15, 15]))
+        self.assertNotIn("fill_alpha", orb)  # a shot is opaque
+        cloud = {"name": "sPoisonCloud", "index": 271, "width": 16, "height": 16, "frames": 10,
+                 "bbox": [1, 2, 3, 4]}
+        art.attack_look(cloud)
+        self.assertEqual(cloud["bbox"], [1, 2, 3, 4])
+        self.assertEqual(cloud["fill_alpha"], art.EFFECT_FILL_ALPHA)  # a cloud is see-through
+
+    def test_duvas_head_turns_the_colour_of_the_attack_it_makes(self):
+        heads = {}
+        for name in ("sPPBody", "sPPBodyAttack", "sPPBodyVomit"):
+            head = {"name": name, "index": 690, "width": 24, "height": 24}
+            art.look(head, "boss", {})
+            heads[name] = head
+            self.assertNotIn("fill_alpha", head, name)  # never see-through, "Attack" or not
+            self.assertEqual(head["caption"], "Duva")
+        colours = {h["colour"] for h in heads.values()}
+        self.assertEqual(len(colours), 3)
+        red = heads["sPPBodyAttack"]["colour"]
+        self.assertGreater(red & 255, (red >> 8 & 255) + 100)  # the claw's head is red
+
+
 if __name__ == "__main__":
     unittest.main()

@@ -307,8 +307,14 @@ DRAWN_ART = {
 MARKS = {"sShopCursor": [5, 5, 10, 10], "sSaveNotify": [5, 5, 10, 10]}
 # Sprites that show nothing: the empty item icon and mask, drawn where a slot holds no item.
 BLANK = ("sNothing",)
-# The blocks that fades and flashes stretch over the room: the colour of their cover.
-COVERS = {"sBlackBlock": 0x000000, "sWhiteBlock": 0xFFFFFF}
+# The blocks that fades and flashes stretch over the room: the colour of their cover. The freeze
+# notice's band is a black cover too, stretched across the view behind the notice's lines.
+COVERS = {"sBlackBlock": 0x000000, "sWhiteBlock": 0xFFFFFF, "sMiddleBlackBox": 0x000000}
+# The band is drawn at y 113, whatever the notice; its lines start at y 100 (a fragment's, whose
+# second sentence starts two lines lower, down to y 140) or 105 (every other notice's, down to
+# 119): a band 48 high hanging 16 over its point (97 to 145) lies under all of them, and grows
+# about that point as the notice opens and closes.
+BANDS = {"sMiddleBlackBox": (16, 48, 0, 16)}
 # The pieces of the health bars (the heads-up display's and a boss's), which their code
 # stretches: flat colours without an outline or caption, so that the health left is a bright
 # fill from the left over a dark trough where health is lost, inside a light rim, with the
@@ -363,6 +369,14 @@ FIGURE = {
     "sPPGray2": ("rectangle", 0.25, None), "sPPGray3": ("diamond", 0.25, None),
 }
 BODY_MASKS.update({name: (24, 24, 0, 0) for name in DUVA_HEAD + ("sPPGray1",)})
+# The head of each of Duva's attacks is a colour of its own, opaque like the rest of the figure,
+# so that the attack shows before it strikes, as the figure's moves time it (sprite: hue,
+# saturation in place of the boss's): red as it rears up to claw (the head changes as the claw
+# is chosen, 20 steps before the claw's box strikes), poison green as it thrusts forward to
+# spray (25 steps before the first cloud) and a darker green as it rears up with its bombs (28
+# steps before they are thrown).
+FIGURE_HUES = {"sPPBodyAttack": (0, 0.80), "sPPBodyVomit": (110, 0.75),
+               "sPPBodyVomitBomb": (140, 0.80)}
 # The pieces of one plate drawn side by side under a text (the map's and the item pages'
 # title plates: a middle piece repeated, an end at each side) share one colour, so that the
 # plate is one band with no seam between its pieces.
@@ -399,6 +413,350 @@ KEPT_ORIGIN = ("sRova", "sImpShield", "sYellowMage")
 # maker (the middle of a defeated enemy's box), and a coin whose mask reached below that
 # point would start inside the one-way platform under it, which never holds what it overlaps.
 COINS = ("sMoney", "sMoney2")
+
+# ---- The fights' attacks ---------------------------------------------------------------
+#
+# Every fight's damaging kinds look unlike one another and unlike the boss, at a glance: their
+# shape says what the attack does and their colour which attack it is, whatever the kinds of the
+# sprites' other users (an attack sprite the rooms' foes share keeps the one look):
+#
+#     form     shape      what it is
+#     orb      ellipse    a shot or ball that flies (its core drawn where its box is)
+#     blast    diamond    a burst where something lands or explodes
+#     column   rectangle  a pillar, bolt, beam, laser, rain drop or shock wave: its whole box
+#     cloud    ellipse    poison (green), curse (violet) or fire (orange), see-through inside
+#                         an opaque outline, as the cloud grows and fades
+#     blade    triangle   a thrown or standing edge (flames, swords, arrows' heads)
+#
+# Only the pixels drawn change: every sprite keeps its size, origin, frames, box and masks (a
+# sprite whose box the builder took from its art keeps that box written out). Where the part
+# that strikes is smaller than the frame (the box of the mask its object sets), the frame's
+# shape is drawn over that part alone (CORES), so the danger is drawn where its box is.
+FORMS = {"orb": "ellipse", "blast": "diamond", "column": "rectangle", "cloud": "ellipse",
+         "blade": "triangle"}
+# sprite -> (form, hue in degrees, saturation, value)
+ATTACKS = {
+    # Deva: the orbs of her ring (magenta; their box a 4 x 4 core, which frame 0, drawn added
+    # at the orb's alpha as it fades in while the ring forms about her, shows; frame 1 a faint
+    # halo at a quarter of it), her aimed shot (gold), the blasts it bursts into (shown by their
+    # dark explosions, deep red), the curse clouds of a blast (violet), the energy pillars
+    # (yellow columns standing on her floor) and the stone blocks they throw up (grey-brown).
+    "sDevaSmallOrb": ("orb", 315, 0.70, 1.00),
+    "sDevaAtk": ("blast", 45, 0.85, 1.00),
+    "sDarkExplosion": ("blast", 355, 0.80, 0.75),
+    "sCurseCloud": ("cloud", 280, 0.65, 0.95),
+    "sprite241": ("column", 55, 0.75, 1.00),
+    "sBakBlock2": ("column", 25, 0.35, 0.60),
+    # Duva: its poison bombs (a dark round bomb, as the rooms' bomb throwers' bombs) and the
+    # poison clouds of its spray and of their bursts (a yellowish green, unlike the talkers').
+    "sBakBomb": ("orb", 15, 0.70, 0.55),
+    "sPoisonCloud": ("cloud", 85, 0.85, 0.85),
+    # Rodori: its bolt (a pale yellow column from over the room down to the floor) and its
+    # shock wave (an orange-red column over the landing, its whole box); its landing's curse
+    # clouds are Deva's.
+    "sLighting": ("column", 55, 0.35, 1.00),
+    "sRodoriImpact": ("column", 15, 0.80, 0.95),
+    # The mosquito boss: its lasers (red beams) and the glare at their end.
+    "sBeamCopy2": ("column", 0, 0.85, 1.00),
+    "sBeamCopy": ("column", 0, 0.85, 1.00),
+    # Vuzor: its balls and bullet rings (sky blue), the small bullets of its second ring
+    # (pink), its homing shots (gold edges), its leaves (green) and its rain (blue drops); the
+    # bolt is Rodori's.
+    "sChoirBall1": ("orb", 200, 0.65, 1.00),
+    "sChoirFx1": ("blast", 330, 0.55, 1.00),
+    "sChoirAttack1": ("blade", 45, 0.85, 1.00),
+    "sChoirBall2": ("blast", 100, 0.70, 0.85),
+    "sChoirAttack2": ("column", 225, 0.75, 1.00),
+    # The Arsonist: his orb (gold), his fire balls and their glow (red), the fire pillar's
+    # pieces (orange columns), the flames on the ground (red-orange, drawn over their foot,
+    # where they burn) and the burning clouds (orange).
+    "sArsonistBall": ("orb", 48, 0.80, 1.00),
+    "sArsonistBall2": ("blast", 0, 0.85, 0.95),
+    "sArsonistFx1": ("blast", 0, 0.85, 0.95),
+    "sArsonistFx2": ("column", 28, 0.85, 1.00),
+    "sFire": ("blade", 12, 0.85, 1.00),
+    "oFireCloud": ("cloud", 25, 0.80, 1.00),
+    # Zidivu and Verazuva: the ground bursts (orange) and the second form's arrows (violet bars
+    # along their flight).
+    "sKExplosion": ("blast", 28, 0.85, 1.00),
+    "sCenteredArrow": ("column", 270, 0.60, 1.00),
+    # The Queen: her triangles (crimson), her three balls (pink), her bullets (orange) and her
+    # large bullets (violet), her mega bomb (a white-hot burst).
+    "sQueenBigTriangle": ("blade", 345, 0.80, 0.90),
+    "sQueenBalls": ("orb", 320, 0.55, 1.00),
+    "sQueenBullet1": ("orb", 30, 0.85, 1.00),
+    "sQueenBullet2": ("blast", 275, 0.65, 0.95),
+    "sQueenMegaBomb": ("blast", 50, 0.25, 1.00),
+    # Silk: her projectiles (pale violet, their core where their box is) and her wisps (white).
+    "sSilkProjectile": ("orb", 290, 0.40, 1.00),
+    "sSilkWisp": ("blast", 60, 0.10, 1.00),
+    # The giant monkey's blow (orange, over its box alone), the knight's magic sword (blue
+    # blade), Ero's wisps (pale green orbs).
+    "sMonkeyAttackMask": ("column", 30, 0.85, 1.00),
+    "sKnightMagSword": ("blade", 220, 0.70, 1.00),
+    "sWisp": ("orb", 150, 0.45, 0.95),
+}
+# Attack sprites drawn over the part of their frame that strikes: sprite -> one box per frame
+# (a single box stands for every frame), in the frame's pixels.
+CORES = {
+    # The orb's box (DevaOrbMask's 4 x 4 about the point) and a pixel round it; its halo frame
+    # whole.
+    "sDevaSmallOrb": [[5, 5, 10, 10], [0, 0, 15, 15]],
+    # The shot's glow frame (0) a core about the point, its body frame (1) the whole frame,
+    # where the rooms' meteors and waves, which strike with this sprite's own box, strike.
+    "sDevaAtk": [[8, 8, 23, 23], [0, 0, 31, 31]],
+    # A flame burns at its foot (sFireMask's box), not over the whole frame.
+    "sFire": [[2, 18, 12, 31]],
+    # Silk's projectile strikes with sSilkProjectileMask's box about its point.
+    "sSilkProjectile": [[7, 7, 16, 16]],
+    # The arrow strikes along its shaft, its box.
+    "sCenteredArrow": [[6, 14, 27, 16]],
+}
+# Captions of attack sprites large enough to carry a word.
+ATTACK_CAPTIONS = {"sprite241": "Pillar", "sRodoriImpact": "Shock Wave",
+                   "sQueenMegaBomb": "Mega Bomb", "sQueenBigTriangle": "Triangle",
+                   "sQueenBullet2": "Bullet", "sDevaAtk": "Shot", "sBeamCopy": "Laser",
+                   "sWisp": "Wisp", "sArsonistFx1": "Fire"}
+# The warnings the bosses' code makes before an attack (the charge flash and its ring: Duva's
+# before its spray and its tail slam, Deva's before each attack, and others'): a bright warm
+# yellow, see-through inside an opaque outline, unlike any effect's cyan.
+TELLS = {"sprite87": (50, 0.80, 1.00), "sprite96": (50, 0.80, 1.00)}
+
+# What every fight's damaging kinds show in play: fight -> [(kinds, the sprites that show them,
+# why none does)]. Kinds in one row are one thing to a player (a boss's figure, one attack the
+# game makes through several objects of one sprite). A kind that the game keeps unseen (its box
+# is drawn in debug play alone) shows no sprite, and the row says what warns of it.
+UNSEEN_HIT_BOX = "a hit box the game shows in debug play alone"
+FIGHTS = {
+    "Duva": [
+        # The figure (no body of its own) and the head that rides it.
+        (("oDuvaBoss", "oPPBody"), ("sPPBody", "sPPBodyAttack", "sPPBodyVomit",
+                                    "sPPBodyVomitBomb"), ""),
+        (("oPPPart1", "oPPPart2", "oPPPart3", "oPPPart4", "oPPPart5", "oPPPart6", "oPPPart7"),
+         ("sPPPart1", "sPPPart2"), ""),
+        (("oPPTail",), ("sPPTail",), ""),
+        (("oClawAttack",), (), UNSEEN_HIT_BOX + ": the head turns red as the claw rears up"),
+        (("oTailAttack",), (), UNSEEN_HIT_BOX + ": the charge flash warns of the slam"),
+        (("oPoisonBomb",), ("sBakBomb",), ""),
+        (("oEnemyPoison",), ("sPoisonCloud",), ""),
+    ],
+    "Rodori": [
+        (("oRodoriBoss",), ("sRodoriIdle",), ""),
+        (("oRodoriThunder",), ("sLighting",), ""),
+        (("oRodoriAOE",), ("sRodoriImpact",), ""),
+        (("oEnemyCurse",), ("sCurseCloud",), ""),
+        (("oRodoriSwordAttack", "oRodoriSwordAttack2"), (), UNSEEN_HIT_BOX + ": the boss's "
+         "own slash sprites show its swords"),
+    ],
+    "Deva": [
+        (("oBossDeva",), ("sDevaIdle",), ""),
+        (("DevaOrb1",), ("sDevaSmallOrb",), ""),
+        (("DevaAtk1",), ("sDevaAtk",), ""),
+        (("DevaBomb",), ("sDarkExplosion",), "unseen itself: its dark explosions show where it "
+         "bursts"),
+        (("oEnemyCurse",), ("sCurseCloud",), ""),
+        (("energypillar_fx",), ("sprite241",), ""),
+        (("oDevaBakBlock",), ("sBakBlock2",), ""),
+    ],
+    "Rudodoz": [
+        (("oRudodoz",), ("sRudodozHead",), ""),
+        # The game gives its three shots Deva's aimed shot's sprite.
+        (("RudodozSidewaysOrb", "RudodozMeteorAttack", "RudodozSinAttack"), ("sDevaAtk",), ""),
+        (("energypillar_fx",), ("sprite241",), ""),
+    ],
+    "Mosquito": [
+        (("oMosquitoBoss",), ("sMosquitoIdle",), ""),
+        (("oMosquitoQuickLaser", "oMosquitoLongLaser"), ("sBeamCopy2", "sBeamCopy"), ""),
+        (("oRuzozAttack",), (), UNSEEN_HIT_BOX + ": the boss's bite sprite shows it"),
+        (("oEnemyDog",), ("sDog",), ""),
+    ],
+    "Vuzor": [
+        (("oChoirBoss",), ("sChoirIdle2",), ""),
+        (("oChoirBall1", "oChoirDanmaku"), ("sChoirBall1",), ""),
+        (("oChoirDanmaku2",), ("sChoirFx1",), ""),
+        (("oChoirHoming",), ("sChoirAttack1",), ""),
+        (("oChoirLeafShield",), ("sChoirBall2",), ""),
+        (("oChoirRain",), ("sChoirAttack2",), ""),
+        (("oRodoriThunder",), ("sLighting",), ""),
+        (("oBombBlast",), (), UNSEEN_HIT_BOX + ": the burst that makes it shows it"),
+    ],
+    "Arsonist": [
+        (("oArsonistBoss",), ("sArsonistIdle",), ""),
+        (("oArsonistProjectile",), ("sArsonistBall",), ""),
+        (("oArsonistBall",), ("sArsonistBall2", "sArsonistFx1"), ""),
+        (("oArsonistPillar",), ("sArsonistFx2",), ""),
+        (("oFire",), ("sFire",), ""),
+        (("oEnemyFire",), ("oFireCloud",), ""),
+        (("oArsonistWhipAttack",), (), UNSEEN_HIT_BOX + ": his stab sprites show the whip"),
+    ],
+    "Zidivu": [
+        (("oZidivuBoss",), ("sZidivuIdle",), ""),
+        (("oKExplosion",), ("sKExplosion",), ""),
+        (("oZidivuAttack1", "oZidivuAttack2", "oZidivuGroundAttack", "oZidivuGroundAttack2",
+          "oMagAttack"), (), UNSEEN_HIT_BOX + ": her own strike sprites show them"),
+    ],
+    "Verazuva": [
+        (("oMagBoss2",), ("sMagIdle2",), ""),
+        (("oMagArrow", "oMagArrow2"), ("sCenteredArrow",), ""),
+        (("oKExplosion",), ("sKExplosion",), ""),
+        (("oMagAttack",), (), UNSEEN_HIT_BOX + ": her own strike sprites show it"),
+    ],
+    "Queen": [
+        (("oQueenBoss1", "oQueenBoss2"), ("sQueen1Idle", "sQueen2Front"), ""),
+        (("oQueenAttack1", "oQueenAttack2", "oQueenAttack3", "oQueenDanmaku"),
+         ("sQueenBigTriangle",), ""),
+        (("oQueen3BallAttack",), ("sQueenBalls",), ""),
+        (("oQueenBullet",), ("sQueenBullet1",), ""),
+        (("oQueenBullet2",), ("sQueenBullet2",), ""),
+        (("oQueenMegaBomb",), ("sQueenMegaBomb",), ""),
+        (("oKExplosion",), ("sKExplosion",), ""),
+    ],
+    "Silk": [
+        (("oSilkBoss", "oSilkFakeBoss"), ("sSilkIdle",), ""),
+        (("oSilkAttack",), ("sSilkProjectile",), ""),
+        (("oSilkAttack2",), ("sSilkWisp",), ""),
+    ],
+    "Monkey": [
+        (("oBossMonkey",), ("sBigPlantWalk",), ""),
+        (("oBossMonkeyAttack", "oMonkeyAttack"), ("sMonkeyAttackMask",), ""),
+    ],
+    "Knight": [
+        (("oKnightMiniboss",), ("sKnightIdle",), ""),
+        (("oKnightAttack2",), ("sKnightMagSword",), ""),
+        (("oKnightAttack",), (), UNSEEN_HIT_BOX + ": the knight's own slash sprites show it"),
+    ],
+    "Ero": [
+        (("oMinibossEro",), ("sEroIdle",), ""),
+        (("oEroWisp",), ("sWisp",), ""),
+    ],
+}
+# The sources of each fight (under game/), whose every damaging kind they make has its row.
+FIGHT_SOURCES = {
+    "Duva": ["objects/oDuvaBoss.cpp", "objects/bone_chain_figure.cpp",
+             "objects/bone_chain_attacks.cpp", "scripts/duva_patterns.cpp",
+             "objects/DuvaTrigger.cpp"],
+    "Rodori": ["objects/oRodoriBoss.cpp", "objects/rodori_attacks.cpp",
+               "objects/rodori_encounter.cpp", "scripts/rodori_patterns.cpp"],
+    "Deva": ["objects/oBossDeva.cpp", "objects/deva_attacks.cpp", "scripts/deva_patterns.cpp",
+             "objects/deva_intro.cpp", "objects/DevaBossPlatform.cpp"],
+    "Rudodoz": ["objects/oRudodoz.cpp", "objects/rudodoz_attacks.cpp",
+                "objects/rudodoz_encounter.cpp", "objects/rudodoz_figure.cpp",
+                "scripts/rudodoz_patterns.cpp"],
+    "Mosquito": ["objects/oMosquitoBoss.cpp", "objects/mosquito_attacks.cpp",
+                 "objects/mosquito_encounter.cpp", "scripts/mosquito_patterns.cpp"],
+    "Vuzor": ["objects/oChoirBoss.cpp", "objects/vuzor_encounter.cpp",
+              "objects/vuzor_projectiles.cpp", "objects/vuzor_rain.cpp",
+              "objects/oChoirLeafShield.cpp", "scripts/vuzor_patterns.cpp"],
+    "Arsonist": ["objects/oArsonistBoss.cpp", "objects/arsonist_attacks.cpp",
+                 "scripts/arsonist_patterns.cpp"],
+    "Zidivu": ["objects/oZidivuBoss.cpp", "objects/zidivu_encounter.cpp",
+               "objects/zidivu_verazuva_hit_boxes.cpp", "scripts/zidivu_patterns.cpp"],
+    "Verazuva": ["objects/oMagBoss.cpp", "objects/oMagBoss2.cpp", "scripts/verazuva_patterns.cpp",
+                 "objects/verazuva_arrows.cpp"],
+    "Queen": ["objects/oQueenBoss1.cpp", "objects/oQueenBoss2.cpp", "objects/queen_bullets.cpp",
+              "objects/queen_danmaku_balls.cpp", "objects/queen_splashes.cpp",
+              "objects/queen_triangles.cpp", "scripts/queen_patterns.cpp",
+              "scripts/queen_pickers.cpp", "scripts/queen_second_form_patterns.cpp"],
+    "Silk": ["objects/oSilkBoss.cpp", "objects/oSilkFakeBoss.cpp", "objects/silk_attacks.cpp",
+             "objects/silk_encounter.cpp", "scripts/silk_patterns.cpp"],
+    "Monkey": ["objects/oBossMonkey.cpp", "objects/oMonkey.cpp"],
+    "Knight": ["objects/oKnightMiniboss.cpp", "objects/oKnightAttack2.cpp",
+               "objects/knight_effects.cpp"],
+    "Ero": ["objects/oMinibossEro.cpp"],
+}
+# Kinds of the foes' side that a fight makes and that never hurt her: the Queen's rising
+# columns' puffs (damage 0).
+HARMLESS = ("oQueenExplosion1",)
+# Attacks over an area she stands in (a pillar, a bolt, a shock wave, a blow) are see-through
+# inside their opaque outline too, so that she stays in sight inside them.
+AREAS = ("sprite241", "sLighting", "sRodoriImpact", "sMonkeyAttackMask")
+# Two colours a player tells apart at a glance differ by more than this in some channel.
+NEAR_COLOUR = 40
+
+
+def hsv_colour(hue, saturation, value):
+    r, g, b = colorsys.hsv_to_rgb(hue / 360, saturation, value)
+    return round(r * 255) | round(g * 255) << 8 | round(b * 255) << 16
+
+
+def attack_look(sprite):
+    """Gives an attack sprite (ATTACKS) its form's shape and its colour, drawn over its core
+    (CORES) where it has one, and its caption where it holds one; its box stays as it was."""
+    name = sprite["name"]
+    form, hue, saturation, value = ATTACKS[name]
+    if "bbox" not in sprite and not sprite.get("frame_bboxes"):
+        # The box the builder took from the art as it was.
+        sprite["bbox"] = art_box(sprite.get("shape", "rectangle"), sprite["width"],
+                                 sprite["height"])
+    sprite["shape"] = FORMS[form]
+    sprite["colour"] = hsv_colour(hue, saturation, value)
+    sprite.pop("label", None)  # outlined, as by default
+    if form == "cloud" or name in AREAS:
+        sprite["fill_alpha"] = EFFECT_FILL_ALPHA
+    else:
+        sprite.pop("fill_alpha", None)
+    if name in CORES and not sprite.get("separate_masks"):
+        boxes = CORES[name]
+        sprite["frame_bboxes"] = [boxes[f % len(boxes)] if len(boxes) > 1 else boxes[0]
+                                  for f in range(sprite.get("frames", 1))]
+    left, top, right, bottom = (sprite.get("frame_bboxes") or [None])[-1] or [
+        0, 0, sprite["width"] - 1, sprite["height"] - 1]
+    caption = ATTACK_CAPTIONS.get(name)
+    if caption and holds_word(sprite["shape"], right + 1 - left, bottom + 1 - top,
+                              caption.split()):
+        sprite["caption"] = caption
+    else:
+        sprite.pop("caption", None)
+
+
+def art_box(shape, w, h):
+    """The box of the pixels a w x h frame of `shape` fills (the whole frame when none)."""
+    solid = [(x, y) for y in range(h) for x in range(w) if in_shape(shape, x, y, w, h)]
+    if not solid:
+        return [0, 0, w - 1, h - 1]
+    xs, ys = [x for x, _ in solid], [y for _, y in solid]
+    return [min(xs), min(ys), max(xs), max(ys)]
+
+
+def tell_look(sprite):
+    """Gives a warning flash (TELLS) its bright warm colour, see-through inside its outline."""
+    sprite["colour"] = hsv_colour(*TELLS[sprite["name"]])
+    sprite["fill_alpha"] = EFFECT_FILL_ALPHA
+    sprite.pop("label", None)  # outlined, as by default
+
+
+def made_kinds(objects, sources, files):
+    """The damaging kinds of the foes' side (children of the enemy parent, the poison and
+    curse clouds, the damage areas) that `files` of `sources` make with instance_create,
+    but the decorations a blow breaks and HARMLESS."""
+    made = set()
+    for name in files:
+        code = plain_code(sources[name])
+        made |= set(re.findall(r"instance_create\w*\([^;]*?,\s*(\w+)\s*\)", code))
+    return {n for n in made if n in objects.by_name and n != "oEnemy" and n not in HARMLESS and
+            objects.descends(n, {"oEnemy", "oPoison", "oCurse", "oDamageAll"}) and
+            objects.kind(n) != "prop"}
+
+
+def near(a, b):
+    return all(abs((a >> s & 255) - (b >> s & 255)) <= NEAR_COLOUR for s in (0, 8, 16))
+
+
+def fight_clashes(fights, sprites):
+    """The pairs of rows of one fight whose sprites share a shape and a colour a player does
+    not tell apart: (fight, kinds, other kinds, sprite, other sprite)."""
+    found = []
+    for fight, rows in fights.items():
+        for i, (kinds, shown, _) in enumerate(rows):
+            for other_kinds, other_shown, _ in rows[i + 1:]:
+                for a in shown:
+                    for b in other_shown:
+                        sa, sb = sprites[a], sprites[b]
+                        if a == b or (sa.get("shape") == sb.get("shape") and
+                                      near(sa.get("colour", -1), sb.get("colour", -1))):
+                            found.append((fight, kinds, other_kinds, a, b))
+    return found
+
 
 # The decorations that stand about the rooms until a blow breaks them (children of oEnemy, as
 # what is struck is).
@@ -729,6 +1087,8 @@ def look(sprite, kind, by_name):
     if name in FIGURE:
         sprite["shape"], value, caption = FIGURE[name]
         _, hue, saturation, _ = LOOKS[kind]
+        hue, saturation = FIGURE_HUES.get(name, (hue, saturation))
+        sprite.pop("fill_alpha", None)  # the figure's bones are never see-through
         r, g, b = colorsys.hsv_to_rgb(hue / 360, saturation, value)
         sprite["colour"] = round(r * 255) | round(g * 255) << 8 | round(b * 255) << 16
     if name in BOSS_BODIES:
@@ -758,11 +1118,11 @@ def look(sprite, kind, by_name):
 
 
 def size(sprite):
-    """Gives `sprite` the size, origin, frames and boxes of BODY_MASKS, STRIKE_BOXES, FRAMES
-    and STRIKING_FRAMES, whatever its kind."""
+    """Gives `sprite` the size, origin, frames and boxes of BODY_MASKS, STRIKE_BOXES, BANDS,
+    FRAMES and STRIKING_FRAMES, whatever its kind."""
     name = sprite["name"]
-    if name in BODY_MASKS or name in STRIKE_BOXES:
-        w, h, ox, oy = BODY_MASKS.get(name) or STRIKE_BOXES[name]
+    if name in BODY_MASKS or name in STRIKE_BOXES or name in BANDS:
+        w, h, ox, oy = BODY_MASKS.get(name) or STRIKE_BOXES.get(name) or BANDS[name]
         sprite.update(width=w, height=h, x_origin=ox, y_origin=oy, bbox=[0, 0, w - 1, h - 1])
     if name in FRAMES:
         sprite["frames"] = FRAMES[name]
@@ -821,6 +1181,14 @@ def main():
         if name in MARKS:
             sprite["frame_bboxes"] = [MARKS[name]] * sprite.get("frames", 1)
             sprite.pop("caption", None)  # no letters fit
+        if name in ATTACKS:
+            attack_look(sprite)
+        if name in TELLS:
+            tell_look(sprite)
+    clashes = fight_clashes(FIGHTS, by_name)
+    if clashes:
+        sys.exit("\n".join("%s: %s and %s look alike (%s, %s)" % (f, "/".join(a), "/".join(b), x, y)
+                           for f, a, b, x, y in clashes))
     lines = [json.dumps(s, ensure_ascii=False) for s in sprites]
     rest = {k: v for k, v in document.items() if k != "sprites"}
     text = '{\n  "sprites": [\n    ' + ",\n    ".join(lines) + "\n  ]"

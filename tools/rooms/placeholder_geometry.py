@@ -73,7 +73,8 @@ a position (the tables SAVE_POINTS and SCATTERED): the save point of every map c
 S, standing on that cell's ground, and the rest spread evenly over the room's screens, on
 the ground (or on a wall above it, or under a screen's top), away from ladders, side exits
 and one another (a solid hung under a screen's top keeps out of a screen that a player falls
-into from the room above); and it fills the winter rooms' tile counts with a dim backdrop
+into from the room above; a jump pad and the foes on its ground keep six tiles apart, and
+nothing stands in front of the room's save point, however crowded the room); and it fills the winter rooms' tile counts with a dim backdrop
 (WINTER_TILES). LAID, SCATTERED and the tables beside them also take the rows of the files in
 tools/rooms/placements/, one for each part of the world (see load_placements).
 
@@ -254,6 +255,10 @@ SCATTERED = castle_lights()
 # ladders and of the room's side edges, where players arrive falling or take a run-up to an
 # exit.
 CLEAR_OF_ARRIVALS = {"oJumpPad": 4}
+# Objects that throw a player who steps on them, laid this many tiles clear of the foes on their
+# ground (whose boxes a player walks up to, to strike them from either side): a pad in front of
+# a foe bounced her up on every walk in to strike it.
+CLEAR_OF_FOES = {"oJumpPad": 6}
 for _room, _entries in {
     "rmForest12C": [("poison_geyser", 2)], "rmForest15": [("poison_geyser", 3)],
     "rmWinterForest03": [("poison_geyser", 4)],
@@ -297,6 +302,10 @@ SCATTERED.setdefault("rmCastle02Debug", []).append(("EnviroBubbleFxBoss", 2))
 # hung under the top of its screen, or (an object without a sprite) just above the ground.
 WALL, CEILING = "wall", "ceiling"
 STANDING = {"oCastleWallCandle": WALL, "oCastleChandelier": CEILING}
+# The cells' floating debris (96 x 96, drifting slowly up for as long as the room lasts) hangs
+# under the top of its screen: on the ground it stood in front of what stands there, a save
+# point's shrine and bell among them, which a room one screen wide has no room to keep it from.
+STANDING.update({name: CEILING for name in ("oCellsProp1", "oCellsProp2", "oCellsProp3")})
 WALL_HEIGHT = 64            # how far above the ground a wall light hangs
 # The blocks that hang under the top until she passes under them, then drop (or fly along a
 # probe's line) onto what is below: no ground is laid under them, whose first platform would
@@ -1182,11 +1191,18 @@ class World:
         """The save point of the room's marked cell and the counted instances the game gives
         no position for, each on the ground of its screen, away from ladders, exits and one
         another."""
-        taken = []   # (row, left, right) of what stands on the ground already
+        # (row, left, right, what it is) of what stands on the ground already
+        taken = []
         for instance in room.kept:
             b = self.box(instance)
             if b and self.to_reach(instance["object"]):
-                taken.append((min(room.rows - 1, max(0, int(b[3]) // ZONE_H)), b[0], b[2]))
+                row = min(room.rows - 1, max(0, int(b[3]) // ZONE_H))
+                kind = self.standing_kind(instance["object"])
+                # A foe up on a ledge or a platform is no foe of the ground below it.
+                cell = min(room.cells - 1, max(0, int(b[0] + b[2]) // 2 // TILE))
+                if kind == "foe" and abs(b[3] - room.ground[row][cell]) > TILE:
+                    kind = None
+                taken.append((row, b[0], b[2], kind))
         if room.name in SAVE_POINTS:
             obj, cell = SAVE_POINTS[room.name]
             zone = (cell, 0) if room.rows == 1 else (0, cell)
@@ -1195,6 +1211,18 @@ class World:
         for obj, count in SCATTERED.get(room.name, []):
             column = SCREEN_OF.get(room.name, {}).get(obj)
             self.stand(room, obj, [z for z in zones if column in (None, z[0])], count, taken)
+
+    def standing_kind(self, obj):
+        """What a thing on the ground is to what is laid beside it: a save point ("shrine"),
+        which nothing stands in front of even in a crowded room (it would hide the shrine and
+        its bell, and take the blows struck at the bell); a foe ("foe"); or anything else
+        a pad that throws her up ("pad"), which foes keep clear of as it keeps clear of them;
+        or anything else (None)."""
+        if self.descends(obj, {"SavePoint"}):
+            return "shrine"
+        if obj in CLEAR_OF_FOES:
+            return "pad"
+        return "foe" if self.descends(obj, {"oEnemy"}) else None
 
     def stand(self, room, obj, zones, count, taken, within_zone=False):
         """`count` instances of `obj` shared out over `zones`, evenly along each."""
@@ -1230,7 +1258,7 @@ class World:
                 want = zx * ZONE_W + (2 * k + 1) * ZONE_W // (2 * n) - width // 2
                 within = (zx * ZONE_W, (zx + 1) * ZONE_W) if within_zone else None
                 x0, ground = self.spot(room, zy, want, width, alone, taken, within,
-                                       CLEAR_OF_ARRIVALS.get(obj, 0))
+                                       CLEAR_OF_ARRIVALS.get(obj, 0), self.standing_kind(obj))
                 if how == CEILING:
                     y = zy * ZONE_H + TILE
                 elif how == WALL:
@@ -1238,7 +1266,7 @@ class World:
                 else:
                     y = ground - (bottom + 1 - oy)
                 if alone:
-                    taken.append((zy, x0, x0 + width))
+                    taken.append((zy, x0, x0 + width, self.standing_kind(obj)))
                 # An object its create event moves is placed that far back.
                 dx, dy = MOVED_AT_CREATE.get(obj, (0, 0))
                 entry = {"x": x0 - left + ox - dx, "y": y - dy, "object": obj,
@@ -1246,18 +1274,34 @@ class World:
                 self.placed.append(entry)
                 room.kept.append(entry)
 
-    def spot(self, room, row, want, width, alone, taken, within=None, clear=0):
+    def spot(self, room, row, want, width, alone, taken, within=None, clear=0, kind=None):
         """The left edge nearest `want` (within the room, clear of its side exits, and inside
         the columns `within` when given) where `width` pixels of flat ground lie away from
         ladders (and, when `alone`, from what stands there already), and that ground's top;
         the plain floor first, then raised ground, then the platform over an exit down,
-        then right beside a ladder; `want` itself when no place fits. `clear` tiles are kept
-        from the room's sides and from ladders in every try, when any place fits so."""
+        then right beside a ladder; `want` itself when no place fits, or, where that is in
+        front of the room's save point (or, for a pad or a foe, too near a foe or a pad), the
+        nearest place away from the save point (and those). `clear` tiles are kept from the room's sides
+        and from ladders in every try, when any place fits so; a pad (`kind` "pad") keeps
+        CLEAR_OF_FOES from the foes on the ground, and a foe from the pads, in every try."""
+        apart = {"pad": "foe", "foe": "pad"}.get(kind)
+        near_foes = [t for t in taken if t[3] == apart] if apart else []
+        foes = max(CLEAR_OF_FOES.values()) * TILE if near_foes else 0
+        shrines = [t for t in taken if t[3] == "shrine"]
         for keep in ((clear, 0) if clear else (0,)):
-            found = self.spot_clear(room, row, want, width, alone, taken, within, keep)
+            found = self.spot_clear(room, row, want, width, alone, taken, within, keep,
+                                    near_foes, foes)
             if found:
                 return found
         _, _, first = self.span(room, want, width, within, 2 * TILE)
+        if alone and (any(r == row and a - TILE < first + width and first < b + TILE
+                          for (r, a, b, _) in shrines) or
+                      any(r == row and a - foes < first + width and first < b + foes
+                          for (r, a, b, _) in near_foes)):
+            found = self.spot_clear(room, row, want, width, True, shrines, within, 0,
+                                    near_foes, foes)
+            if found:
+                return found
         return first, room.ground[row][min(room.cells - 1, max(0, first // TILE))]
 
     @staticmethod
@@ -1269,16 +1313,18 @@ class World:
             lo, hi = max(lo, within[0]), min(hi, within[1] - width)
         return lo, hi, min(max(want // 4 * 4, lo), max(lo, hi))
 
-    def spot_clear(self, room, row, want, width, alone, taken, within, clear):
-        """spot's search with `clear` tiles kept from the sides and ladders; None when no
-        place fits."""
+    def spot_clear(self, room, row, want, width, alone, taken, within, clear, foes=(), apart=0):
+        """spot's search with `clear` tiles kept from the sides and ladders and `apart` pixels
+        from the `foes`; None when no place fits."""
         lo, hi, first = self.span(room, want, width, within, max(2, clear) * TILE)
         for plain, over_pit, near in ((True, False, 2), (False, False, 2), (False, True, 2),
                                       (False, True, 0)):
             for step in range(0, room.width, 4):
                 for x0 in (first - step, first + step):
                     if lo <= x0 <= hi and self.fits_at(room, row, x0, width, alone, taken,
-                                                       plain, over_pit, max(near, clear)):
+                                                       plain, over_pit, max(near, clear)) and \
+                            not any(r == row and a - apart < x0 + width and x0 < b + apart
+                                    for (r, a, b, _) in foes):
                         top = room.ground[row][x0 // TILE]
                         pit = row == room.rows - 1 and x0 // TILE in room.pits
                         return x0, top + PIT if pit and top == room.floor(row) else top
@@ -1300,7 +1346,7 @@ class World:
                for (lx, _, _) in room.ladders):
             return False
         return not (alone and any(r == row and a - TILE < x0 + width and x0 < b + TILE
-                                  for (r, a, b) in taken))
+                                  for (r, a, b, _) in taken))
 
     def scenery(self, room):
         """The winter rooms' backdrop: dim tiles behind the ground, spread evenly over the
