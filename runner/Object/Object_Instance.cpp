@@ -91,7 +91,10 @@ BlockPool g_pool;
 constexpr size_t kFirstChunkBlocks = 64;
 constexpr size_t kChunkBytesMax = size_t{8} << 20;
 constexpr size_t kPrepareFrom = size_t{256} << 10; // chunks this large are prepared ahead
-constexpr size_t kPrepareStretch = size_t{2} << 20; // asked for at a time, a huge page
+// Asked for at a time: the helper keeps well ahead of instance_create with it, and what is
+// resident ahead and never used (up to a stretch and a half) stays small beside a room's
+// instances (2 MB stretches held some 130 bytes an instance at 10,000 of them).
+constexpr size_t kPrepareStretch = size_t{256} << 10;
 
 char* TakeBlock(size_t bytes) {
     if (g_pool.blockBytes != bytes) {
