@@ -182,6 +182,12 @@ bool IsInterior(const void* p) {
 }
 
 void Register(const void* user) {
+#if QF_LEAK_CHECKER
+    // The leak checker takes a live tracked block as reached and looks for pointers in it,
+    // as it did while the registry kept every block's address in a table: the bitmap holds
+    // none. (A block in a mapping of its own is no heap object; the call passes it over.)
+    __lsan_ignore_object(HeaderOf(user));
+#endif
     Registry& r = Blocks();
     std::lock_guard<RegistryLock> lock(r.guard);
     r.blocks.insert(user);
