@@ -7,13 +7,14 @@ ratios, not the absolute times.
 
     bench/compare.py [--bin DIR] [--reps N] [--before DIR] [--cpu] [--seconds S] [interp]
                      [frame] [idle] [floor] [startup] [memory] [mapmemory] [threads] [passes]
-                     [title] [room]
+                     [title] [room] [mainthread]
 
 --bin names the folder holding qfrunner and qfpack (default: build-release/bin); --before
 another such folder whose runs interp and title interleave with them; --cpu makes interp
 measure process CPU time instead of wall time.
-The frame, idle, start-up and memory parts need Xvfb and love (bench/setup installs them);
-floor needs Xvfb, a C compiler and the SDL2 and GL headers.
+The frame, idle, start-up, memory and mainthread parts need Xvfb and love (bench/setup
+installs them); floor needs Xvfb, a C compiler and the SDL2 and GL headers, mainthread a C
+compiler (floor/frames.c counts the frames).
 """
 import argparse
 import json
@@ -664,6 +665,83 @@ def startup(r, reps, d):
           f"ratio {m / t:.2f}x\n")
 
 
+def frame_cpu(cmd, env, counter, count, frames, taskset=None):
+    """Runs cmd with floor/frames.c preloaded (`counter`, counting into the file `count`);
+    returns the CPU of its main thread and of the whole process a frame, in ms, from the
+    frame `frames[0]` shown to the frame `frames[1]` (read from /proc as the count passes
+    each)."""
+    if taskset:
+        cmd = ["taskset", "-c", taskset] + cmd
+    env = dict(env, LD_PRELOAD=counter, FRAMES_COUNT=count)
+    if os.path.exists(count):
+        os.remove(count)
+    proc = subprocess.Popen(cmd, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    stats = (f"/proc/{proc.pid}/task/{proc.pid}/stat", f"/proc/{proc.pid}/stat")
+    marks = []
+    try:
+        for mark in frames:
+            while proc.poll() is None:
+                shown = frames_shown(count)
+                if shown >= mark:
+                    marks.append((shown, [cpu_ticks(stat) for stat in stats]))
+                    break
+                time.sleep(0.002)
+    finally:
+        proc.wait(timeout=600)
+    if len(marks) < 2:
+        raise RuntimeError(f"{cmd[0]} ended before frame {frames[-1]}")
+    (f0, t0), (f1, t1) = marks
+    tick = os.sysconf("SC_CLK_TCK")
+    return tuple((b - a) * 1000 / tick / (f1 - f0) for a, b in zip(t0, t1))
+
+
+def mainthread(r, reps, d, before=None, n=2000, cpus="0,1"):
+    """The bunnymark's main thread beside LOVE's: N = 2000 sprites of 32 x 32 with see-through
+    corners, on cores 0 and 1, the CPU of the main thread (the step, the draw calls, the
+    batching and the hand-over to the driver; llvmpipe rasterizes on threads of its own) a
+    frame, from frame 100 shown to frame 500 (floor/frames.c counts them), and the whole
+    process's beside it. With --before, that build's runner interleaved beside it."""
+    counter = frame_counter(r.work)
+    if not counter:
+        print("## The bunnymark's main thread: needs a C compiler (floor/frames.c)\n")
+        return
+    frames, length = (100, 500), 600
+    sides = [("runner", r)] + ([("before", before)] if before else [])
+    games, envs = {}, {}
+    for label, side in sides:
+        manifest = os.path.join(side.work, "bunnymark_main.json")
+        subprocess.run([sys.executable, os.path.join(HERE, "frame_games.py"), "bunnymark",
+                        str(n), str(length), "32", "ellipse", manifest], check=True)
+        games[label] = side.pack(manifest, "bunnymark_main")
+        # The runner's rasterizer threads follow the drawing its last run measured: a save
+        # area and a cache folder of each side's own, and one untimed run first.
+        saves = tempfile.mkdtemp(dir=r.work)
+        envs[label] = dict(d.env, XDG_DATA_HOME=saves, XDG_CACHE_HOME=saves)
+        envs[label].pop("LP_NUM_THREADS", None)
+    count = os.path.join(r.work, "frames")
+    for label, side in sides:
+        frame_cpu(side.cmd(games[label], headless=False), envs[label], counter, count, frames,
+                  cpus)
+    love = ["love", os.path.join(HERE, "love", "bunnymark"), str(n), str(length), "32",
+            "ellipse"]
+    got = {label: [] for label in [label for label, _ in sides] + ["LOVE"]}
+    for _ in range(reps):
+        for label, side in sides:
+            got[label].append(frame_cpu(side.cmd(games[label], headless=False), envs[label],
+                                        counter, count, frames, cpus))
+        got["LOVE"].append(frame_cpu(love, d.env, counter, count, frames, cpus))
+    print(f"## The bunnymark's main thread, N = {n}, 32 x 32 with alpha, cores {cpus}: ms of "
+          f"CPU a frame over frames {frames[0]}-{frames[1]} (median; runs as main thread / "
+          "process)")
+    theirs = median(v[0] for v in got["LOVE"])
+    for label, values in got.items():
+        m = median(v[0] for v in values)
+        runs = ", ".join(f"{a:.2f}/{b:.2f}" for a, b in values)
+        print(f"{label} main thread {m:.2f}, process {median(v[1] for v in values):.2f}, "
+              f"main thread / LOVE's {m / theirs:.2f}x ({runs})")
+    print()
+
+
 def peak_kb(cmd, env=None):
     """The peak resident size of cmd in kB. ru_maxrss of children is the largest child so far:
     each run is measured in a process of its own."""
@@ -691,16 +769,27 @@ def mapmemory(r, reps):
 
 
 def memory(r, reps, d):
-    manifest = os.path.join(r.work, "bunnymark.json")
-    subprocess.run([sys.executable, os.path.join(HERE, "frame_games.py"), "bunnymark", "10000",
-                    "10", manifest], check=True)
-    game = r.pack(manifest, "bunnymark")
+    """Peak resident size of the bunnymark at 10^4 sprites beside LOVE's, and the memory a
+    sprite takes: over no sprite, and over 100 sprites (whose drawing has compiled the
+    shaders and the driver's code for them, which no sprite at all leaves out)."""
     peak = lambda cmd: peak_kb(cmd, d.env)
-    mine = median([peak(r.cmd(game, headless=False)) for _ in range(reps)])
-    theirs = median([peak(["love", os.path.join(HERE, "love", "bunnymark"), "10000", "10"])
-                     for _ in range(reps)])
-    print(f"## Peak memory at 10^4 sprites\nrunner {mine / 1024:.0f} MiB, LOVE "
-          f"{theirs / 1024:.0f} MiB, ratio {mine / theirs:.2f}x\n")
+    mine, theirs = {}, {}
+    for n in (10000, 0, 100):
+        manifest = os.path.join(r.work, f"bunnymark{n}.json")
+        subprocess.run([sys.executable, os.path.join(HERE, "frame_games.py"), "bunnymark",
+                        str(n), "10", manifest], check=True)
+        game = r.pack(manifest, f"bunnymark{n}")
+        mine[n] = median([peak(r.cmd(game, headless=False)) for _ in range(reps)])
+        theirs[n] = median([peak(["love", os.path.join(HERE, "love", "bunnymark"), str(n), "10"])
+                            for _ in range(reps)])
+    print(f"## Peak memory at 10^4 sprites\nrunner {mine[10000] / 1024:.0f} MiB, LOVE "
+          f"{theirs[10000] / 1024:.0f} MiB, ratio {mine[10000] / theirs[10000]:.2f}x")
+    for base in (0, 100):
+        m = (mine[10000] - mine[base]) * 1024 / (10000 - base)
+        t = (theirs[10000] - theirs[base]) * 1024 / (10000 - base)
+        print(f"a sprite over {base} sprites: runner {m:.0f} bytes, LOVE {t:.0f}, "
+              f"ratio {m / t:.2f}x")
+    print()
 
 
 def main():
@@ -708,9 +797,9 @@ def main():
                                 formatter_class=argparse.RawDescriptionHelpFormatter)
     p.add_argument("--bin", default=os.path.join(ROOT, "build-release", "bin"))
     p.add_argument("--reps", type=int, default=3)
-    p.add_argument("--before", help="interp and title: a folder with another build's "
-                   "qfrunner and qfpack (and runner), run interleaved with --bin and compared "
-                   "with it")
+    p.add_argument("--before", help="interp, title, room and mainthread: a folder with "
+                   "another build's qfrunner and qfpack (and runner), run interleaved with --bin "
+                   "and compared with it")
     p.add_argument("--cpu", action="store_true",
                    help="interp: process CPU time instead of wall time")
     p.add_argument("--only", help="interp: a comma-separated list of games to run alone")
@@ -747,6 +836,13 @@ def main():
                 continue
             if part == "room":
                 room(r, a.reps, d, a.before, a.seconds)
+                continue
+            if part == "mainthread":
+                before = None
+                if a.before:
+                    os.makedirs(os.path.join(work, "before"), exist_ok=True)
+                    before = Runner(a.before, os.path.join(work, "before"))
+                mainthread(r, a.reps, d, before)
                 continue
             {"frame": frame, "idle": idle, "floor": floor, "startup": startup,
              "memory": memory, "threads": threads, "passes": passes}[part](

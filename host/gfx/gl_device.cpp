@@ -234,6 +234,28 @@ void BlendOver(uint32_t* pixels, size_t count, uint32_t under) {
     CopyPixelsOf<false, true>(pixels, &under, true, 0, pixels, count);
 }
 
+// Whether every pixel of a `width` x `height` image (rows `stride` words apart) has an alpha
+// of 255. Each row is read whole, four words at a time, without a test for each pixel.
+bool AllOpaque(const uint32_t* pixels, int32_t width, int32_t height, size_t stride) {
+    for (int32_t y = 0; y < height; ++y) {
+        const uint32_t* row = pixels + static_cast<size_t>(y) * stride;
+        int32_t x = 0;
+        uint32_t all = 0xFFFFFFFFu;
+#if defined(__SSE2__)
+        __m128i words = _mm_set1_epi32(-1);
+        for (; x + 4 <= width; x += 4)
+            words = _mm_and_si128(words, _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x)));
+        alignas(16) uint32_t lanes[4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(lanes), words);
+        all = lanes[0] & lanes[1] & lanes[2] & lanes[3];
+#endif
+        for (; x < width; ++x)
+            all &= row[x];
+        if (all >> 24 != 0xFFu) return false;
+    }
+    return true;
+}
+
 // The bits of a 0xAARRGGBB word that a colour write mask (bits 1 red, 2 green, 4 blue,
 // 8 alpha) leaves as they were.
 uint32_t KeptChannels(uint32_t colourMask) {
@@ -470,21 +492,41 @@ public:
         MakeCurrent();
         uint32_t source = m_textures.TextureSurface(texture);
         if (source == 0) return false;
-        // The pixels for the present (the image is small), read now: the texture may be
-        // drawn into again before the present.
-        m_imagePixels.resize(static_cast<size_t>(width) * height);
-        if (!m_textures.ReadSurface(source, 0, 0, width, height,
-                                    reinterpret_cast<uint8_t*>(m_imagePixels.data())))
+        // A picture shown before in this frame goes to GL first: the read below takes its
+        // place, and a refusal after it must leave the earlier one whole.
+        if (m_image.waiting) TouchBackBuffer();
+        // The pixels for the present, read now: the texture may be drawn into again before
+        // the present. An image of the window's own size goes straight into the window's
+        // surface, where the present would have copied it (one copy of the whole window a
+        // frame the fewer); a smaller one is kept here and scaled at the present.
+        SDL_Surface* window = width == m_backBuffer.width && height == m_backBuffer.height
+                                  ? WindowSurface()
+                                  : nullptr;
+        uint32_t* pixels;
+        size_t stride; // words from a row to the next
+        if (window != nullptr) {
+            pixels = static_cast<uint32_t*>(window->pixels);
+            stride = static_cast<size_t>(window->pitch) / 4;
+        } else {
+            m_imagePixels.resize(static_cast<size_t>(width) * height);
+            pixels = m_imagePixels.data();
+            stride = static_cast<size_t>(width);
+        }
+        if (!m_textures.ReadSurface(source, 0, 0, width, height, reinterpret_cast<uint8_t*>(pixels),
+                                    static_cast<int32_t>(stride * 4)))
             return false;
-        if (blended && std::any_of(m_imagePixels.begin(), m_imagePixels.end(),
-                                   [](uint32_t p) { return p >> 24 != 0xFF; })) {
+        if (blended && !AllOpaque(pixels, width, height, stride)) {
             // Mixed with what the back buffer holds: one colour all over, from a clear (not
             // a picture still waiting).
             if (!m_blendOnCpu || !m_backFill.known) return false;
-            BlendOver(m_imagePixels.data(), m_imagePixels.size(), m_backFill.argb);
+            for (int32_t y = 0; y < height; ++y)
+                BlendOver(pixels + static_cast<size_t>(y) * stride, static_cast<size_t>(width),
+                          m_backFill.argb);
         }
         m_image.width = width;
         m_image.height = height;
+        m_image.inWindow = window != nullptr ? window->pixels : nullptr;
+        m_image.pitch = static_cast<int32_t>(stride * 4);
         m_image.waiting = true;
         m_backFill = BackFill{}; // the back buffer holds the picture now, over any clear
         return true;
@@ -1032,8 +1074,16 @@ private:
             m_image.textureHeight = m_image.texture != 0 ? height : 0;
             if (m_image.texture == 0) return;
         }
-        m_textures.WriteTexture(m_image.texture, 0, 0, 0, width, height, m_imagePixels.data(),
-                                width * 4);
+        const void* pixels = m_imagePixels.data();
+        int32_t pitch = width * 4;
+        if (m_image.inWindow != nullptr) {
+            // Still the window's surface of that picture (the window was not remade since).
+            SDL_Surface* window = WindowSurface();
+            if (window == nullptr || window->pixels != m_image.inWindow) return;
+            pixels = m_image.inWindow;
+            pitch = m_image.pitch;
+        }
+        m_textures.WriteTexture(m_image.texture, 0, 0, 0, width, height, pixels, pitch);
         m_textures.StretchToBackBuffer(m_textures.TextureSurface(m_image.texture));
     }
     void MakeBackFill() {
@@ -1072,13 +1122,34 @@ private:
         }
         if (out->w != m_backBuffer.width || out->h != m_backBuffer.height) return false;
         const int32_t width = m_image.width, height = m_image.height;
-        if (SDL_MUSTLOCK(out) && SDL_LockSurface(out) != 0) return false;
-        ScaleImage(m_imagePixels.data(), width, height, out->w / width, out->h / height,
-                   static_cast<uint8_t*>(out->pixels), out->pitch);
-        if (SDL_MUSTLOCK(out)) SDL_UnlockSurface(out);
+        if (m_image.inWindow != nullptr) {
+            // Read into this very surface already (a surface made anew lost it: GL shows
+            // the picture then).
+            if (out->pixels != m_image.inWindow) return false;
+        } else {
+            if (SDL_MUSTLOCK(out) && SDL_LockSurface(out) != 0) return false;
+            ScaleImage(m_imagePixels.data(), width, height, out->w / width, out->h / height,
+                       static_cast<uint8_t*>(out->pixels), out->pitch);
+            if (SDL_MUSTLOCK(out)) SDL_UnlockSurface(out);
+        }
         if (SDL_UpdateWindowSurface(m_context.window) != 0) return false;
         m_image.waiting = false;
         return true;
+    }
+
+    // The window's own surface when a picture can be read straight into it: a window of the
+    // back buffer's size whose surface is 32-bit words of red, green and blue (as the
+    // present wants) that need no lock; null otherwise.
+    SDL_Surface* WindowSurface() {
+        if constexpr (SDL_BYTEORDER != SDL_LIL_ENDIAN) return nullptr;
+        if (!m_onWindow || m_context.window == nullptr) return nullptr;
+        SDL_Surface* out = SDL_GetWindowSurface(m_context.window);
+        if (out == nullptr || out->pixels == nullptr || out->format->BytesPerPixel != 4 ||
+            out->format->Rmask != 0xFF0000u || out->format->Gmask != 0xFF00u ||
+            out->format->Bmask != 0xFFu || SDL_MUSTLOCK(out) || out->pitch % 4 != 0 ||
+            out->w != m_backBuffer.width || out->h != m_backBuffer.height)
+            return nullptr;
+        return out;
     }
 
     // The framebuffer that holds the finished single-sample image.
@@ -1112,6 +1183,10 @@ private:
     struct ScaledImage {
         int32_t width = 0, height = 0;
         bool waiting = false;
+        // The window surface's pixels that hold the picture (read straight into them), rows
+        // `pitch` bytes apart; null when m_imagePixels hold it.
+        void* inWindow = nullptr;
+        int32_t pitch = 0;
         uint32_t texture = 0;
         int32_t textureWidth = 0, textureHeight = 0;
     };

@@ -248,9 +248,10 @@ const char* const kBuiltinUniformNames[] = {
 } // namespace
 
 namespace {
-// The built-in program of every stage, built at the first draw: a run that never draws (a
-// headless game that ends in its first room's creation code) skips its compile, the
-// largest part of making the device after the driver's own start. The driver's reason is
+// The built-in program of every stage, built at the first draw that needs it (one with
+// lighting, fog, flat shading or an alpha test): a run that never draws so (a headless game
+// that ends in its first room's creation code, a game of plain sprites) skips its compile,
+// the largest part of making the device after the driver's own start. The driver's reason is
 // written out when it does not build, and such draws are left out.
 GLuint BuildFullProgram() {
     std::string error;
@@ -285,6 +286,8 @@ bool GlPipeline::Create(std::string* error) {
     glGenBuffers(1, &m_indexBuffer);
     glGenBuffers(1, &m_standardIndexBuffer);
     m_standardIndexCount = 0;
+    glGenBuffers(1, &m_packedIndexBuffer);
+    m_packedIndexCount = 0;
     m_sentIndices.clear();
     glProvokingVertex(GL_FIRST_VERTEX_CONVENTION);
     // Float viewports: GL 4.1, or the extension that brought them.
@@ -351,8 +354,9 @@ void GlPipeline::Destroy() {
     glDeleteBuffers(1, &m_upBuffer);
     glDeleteBuffers(1, &m_indexBuffer);
     glDeleteBuffers(1, &m_standardIndexBuffer);
-    m_indexBuffer = m_standardIndexBuffer = 0;
-    m_standardIndexCount = 0;
+    glDeleteBuffers(1, &m_packedIndexBuffer);
+    m_indexBuffer = m_standardIndexBuffer = m_packedIndexBuffer = 0;
+    m_standardIndexCount = m_packedIndexCount = 0;
     m_sentIndices.clear();
     glDeleteSamplers(8, m_samplers);
     glDeleteProgram(m_full.name);
@@ -1394,7 +1398,6 @@ bool GlPipeline::AffineTransforms() const {
 
 // Makes GL ready for a draw with the built-in program; false when there is none.
 bool GlPipeline::Prepare(Primitive type) {
-    if (!Ready(m_full, BuildFullProgram)) return false;
     if (m_fixedDirty) ApplyFixedState();
     GlProgramFixes fixes;
     const float kShift = 63.0f / 64.0f; // as in UploadUniforms
@@ -1419,9 +1422,11 @@ bool GlPipeline::Prepare(Primitive type) {
     bool fog = state(RenderState::FogEnable) != 0 &&
                (state(RenderState::FogTableMode) != kFogNone ||
                 state(RenderState::FogVertexMode) != kFogNone);
-    bool plain = state(RenderState::Lighting) == 0 && !fog &&
-                 state(RenderState::ShadeMode) != 1 && Ready(m_plain, GlBuildPlainProgram);
-    m_active = plain ? &m_plain : &m_full;
+    // The narrowest program that gives the full one's pixels for these states, each built at
+    // its first use: a game that only draws sprites never builds the full program (the
+    // largest of them, with its lights and fog) nor the plain one.
+    bool plain = state(RenderState::Lighting) == 0 && !fog && state(RenderState::ShadeMode) != 1;
+    m_active = nullptr;
     if (plain && m_modulate && state(RenderState::AlphaTestEnable) == 0) {
         // The builds of m_modulatePrograms, [textured][affine].
         static constexpr GLuint (*kBuild[2][2])() = {
@@ -1435,6 +1440,11 @@ bool GlPipeline::Prepare(Primitive type) {
             m_active = &modulate[1];
         else if (Ready(modulate[0], kBuild[textured][0]))
             m_active = &modulate[0];
+    }
+    if (m_active == nullptr && plain && Ready(m_plain, GlBuildPlainProgram)) m_active = &m_plain;
+    if (m_active == nullptr) {
+        m_active = &m_full;
+        if (!Ready(m_full, BuildFullProgram)) return false;
     }
     glUseProgram(m_active->name);
     if (m_active->dirty) UploadUniforms();
@@ -1508,11 +1518,7 @@ bool GlPipeline::DrawPrimitive(Primitive type, uint32_t startVertex, uint32_t pr
     if (vertices != nullptr && b.pendingBegin <= readBegin && readEnd <= b.pendingEnd &&
         readBegin >= b.asideEnd) {
         b.asideEnd = static_cast<uint32_t>(readEnd);
-        glBindBuffer(GL_ARRAY_BUFFER, m_upBuffer);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(readEnd - readBegin), vertices,
-                     GL_STREAM_DRAW);
-        BindAttributes(m_upBuffer, 0, m_streamStride);
-        DrawVertices(type, 0, count, vertices, m_streamStride);
+        DrawFromMemory(type, vertices, count, m_streamStride);
         return true;
     }
     UploadPending(b, static_cast<uint32_t>(std::min<uint64_t>(readEnd, UINT32_MAX)));
@@ -1639,6 +1645,7 @@ void GlPipeline::EndFrame() {
 
 void GlPipeline::DrawFromMemory(Primitive type, const uint8_t* vertices, uint32_t count,
                                 uint32_t stride) {
+    if (DrawPackedQuads(type, vertices, count, stride)) return;
     glBindBuffer(GL_ARRAY_BUFFER, m_upBuffer);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(count) * stride, vertices,
                  GL_STREAM_DRAW);
@@ -1652,9 +1659,8 @@ void GlPipeline::DrawFromMemory(Primitive type, const uint8_t* vertices, uint32_
 // Quads in the standard order (every sprite batch's) read the start of one list of indices
 // that GL keeps (m_standardIndexBuffer); other quads' indices are built for the draw and
 // sent unless GL holds them already, at the start of the last list sent.
-void GlPipeline::DrawVertices(Primitive type, uint32_t first, uint32_t count,
-                              const uint8_t* vertices, uint32_t stride) {
-    GLenum mode = GlPrimitive(type);
+void GlPipeline::UseWhiteTextureWhenWhite(const uint8_t* vertices, uint32_t count,
+                                          uint32_t stride) {
     // The texel times a colour of exactly one is the texel.
     if (m_active == &m_modulatePrograms[1][1] && !m_gameProgram && vertices != nullptr &&
         stride > 0 && AllWhite(vertices, count, stride) &&
@@ -1663,6 +1669,57 @@ void GlPipeline::DrawVertices(Primitive type, uint32_t first, uint32_t count,
         glUseProgram(m_active->name);
         if (m_active->dirty) UploadUniforms();
     }
+}
+
+// A batch's quads go to GL drawn from memory (each draw's own storage, given anew), as
+// their four corners: a third fewer bytes to copy into the storage and to hold there until
+// the rasteriser is done with the frame, and a third fewer vertices for GL to transform.
+// The triangles are the same ones with the same vertex last (0 1 2 and 2 3 0, as the six
+// vertices 0 1 2 and 2 4 0 make them), so the pixels are too.
+bool GlPipeline::DrawPackedQuads(Primitive type, const uint8_t* vertices, uint32_t count,
+                                 uint32_t stride) {
+    if (type != Primitive::TriangleList || m_gameProgram || count < 12 || count % 6 != 0 ||
+        count > 65536 || stride == 0 || vertices == nullptr ||
+        !StandardQuads(vertices, count, stride))
+        return false;
+    const uint32_t quads = count / 6;
+    const size_t bytes = static_cast<size_t>(quads) * 4 * stride;
+    glBindBuffer(GL_ARRAY_BUFFER, m_upBuffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytes), nullptr, GL_STREAM_DRAW);
+    auto* out =
+        static_cast<uint8_t*>(glMapBufferRange(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes),
+                                               GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_BUFFER_BIT));
+    if (out == nullptr) return false;
+    const size_t corner = stride, first = 3 * corner;
+    const uint8_t* in = vertices;
+    for (uint32_t q = 0; q < quads; ++q, in += 6 * corner, out += 4 * corner) {
+        std::memcpy(out, in, first);                       // corners 0, 1, 2
+        std::memcpy(out + first, in + 4 * corner, corner); // corner 4
+    }
+    if (glUnmapBuffer(GL_ARRAY_BUFFER) != GL_TRUE) return false;
+    BindAttributes(m_upBuffer, 0, stride);
+    UseWhiteTextureWhenWhite(vertices, count, stride);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_packedIndexBuffer);
+    if (count > m_packedIndexCount) {
+        // Room for twice as many quads, so that a growing batch sends the list rarely.
+        uint32_t grown = std::min<uint32_t>(std::max(count, 2 * m_packedIndexCount), 65536 / 6 * 6);
+        static constexpr uint16_t kCorners[6] = {0, 1, 2, 2, 3, 0};
+        std::vector<uint16_t> indices(grown);
+        for (uint32_t i = 0; i < grown; ++i)
+            indices[i] = static_cast<uint16_t>(i / 6 * 4 + kCorners[i % 6]);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(grown * sizeof(uint16_t)),
+                     indices.data(), GL_STATIC_DRAW);
+        m_packedIndexCount = grown;
+    }
+    glDrawRangeElements(GlPrimitive(type), 0, quads * 4 - 1, static_cast<GLsizei>(count),
+                        GL_UNSIGNED_SHORT, nullptr);
+    return true;
+}
+
+void GlPipeline::DrawVertices(Primitive type, uint32_t first, uint32_t count,
+                              const uint8_t* vertices, uint32_t stride) {
+    GLenum mode = GlPrimitive(type);
+    UseWhiteTextureWhenWhite(vertices, count, stride);
     bool quads = type == Primitive::TriangleList && !m_gameProgram && count >= 12 &&
                  count % 6 == 0 && count <= 65536 && stride > 0 && vertices != nullptr;
     if (quads && StandardQuads(vertices, count, stride)) {

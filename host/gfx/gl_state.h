@@ -336,6 +336,13 @@ class GlPipeline {
     void ApplyStageSampler(const GLint values[4]);
     // Draws `count` vertices from memory through the stream buffer of our own.
     void DrawFromMemory(Primitive type, const uint8_t* vertices, uint32_t count, uint32_t stride);
+    // As DrawFromMemory for whole quads in the standard order (two or more): only the four
+    // corners of each go to the stream buffer, drawn through m_packedIndexBuffer. False,
+    // and nothing drawn, for any other list (or when GL gives no memory to write them in).
+    bool DrawPackedQuads(Primitive type, const uint8_t* vertices, uint32_t count, uint32_t stride);
+    // The white-texture program for a draw of the textured modulating one whose `count`
+    // vertices are all opaque white (the texel alone).
+    void UseWhiteTextureWhenWhite(const uint8_t* vertices, uint32_t count, uint32_t stride);
     // Whether the window position of each vertex of `stride` bytes can be worked out as GL
     // works it out (WindowPoint): three float coordinates, filled triangles, a viewport,
     // affine transforms.
@@ -385,6 +392,10 @@ class GlPipeline {
     // vertices of a list: what every such draw reads the start of.
     GLuint m_standardIndexBuffer = 0;
     uint32_t m_standardIndexCount = 0;
+    // The indices of quads given as their four corners (DrawPackedQuads), for the first
+    // m_packedIndexCount indices: each quad's 0, 1, 2, 2, 3, 0.
+    GLuint m_packedIndexBuffer = 0;
+    uint32_t m_packedIndexCount = 0;
     bool m_gameProgram = false; // a game program draws (Prepare's choice)
 
     uint32_t m_states[static_cast<size_t>(RenderState::Count)] = {};

@@ -25,6 +25,12 @@ struct Upload {
     }
 };
 
+// 32-bit textures ask for the unsized GL_RGBA with their pixels as BGRA bytes: the driver then
+// keeps them in that byte order (Mesa does; the sized GL_RGBA8 it keeps as RGBA whatever the
+// pixels), so uploads, read-backs and copies of our BGRA pixels move bytes without turning
+// each pixel round. Eight bits a channel either way.
+constexpr GLint kColourFormat = GL_RGBA;
+
 GLenum InternalFormat(TextureFormat format) {
     switch (format) {
     case TextureFormat::BGRA4:
@@ -32,7 +38,7 @@ GLenum InternalFormat(TextureFormat format) {
     case TextureFormat::Compressed:
         return GL_COMPRESSED_RGBA;
     default:
-        return GL_RGBA8;
+        return kColourFormat;
     }
 }
 
@@ -368,14 +374,16 @@ bool GlTextures::CopySurfaceToTexture(uint32_t surface, uint32_t texture) {
 // Off-screen surfaces only (the device reads the back buffer itself). A multisampled
 // surface is resolved into a plain one first.
 bool GlTextures::ReadSurface(uint32_t surface, int32_t x, int32_t y, int32_t width, int32_t height,
-                             uint8_t* out) {
+                             uint8_t* out, int32_t pitch) {
     auto it = m_surfaces.find(surface);
     if (it == m_surfaces.end() || it->second.depth || width < 1 || height < 1 || x < 0 || y < 0 ||
         x + width > it->second.width || y + height > it->second.height)
         return false;
+    if (pitch == 0) pitch = width * 4;
+    if (pitch < width * 4 || pitch % 4 != 0) return false;
     if (const Texture* t = SurfaceTexture(surface); t != nullptr && !t->kept.empty()) {
         for (int32_t row = 0; row < height; ++row)
-            std::memcpy(out + static_cast<size_t>(row) * width * 4,
+            std::memcpy(out + static_cast<size_t>(row) * pitch,
                         t->kept.data() + static_cast<size_t>(y + row) * t->width + x,
                         static_cast<size_t>(width) * 4);
         return true;
@@ -403,7 +411,9 @@ bool GlTextures::ReadSurface(uint32_t surface, int32_t x, int32_t y, int32_t wid
     }
     glBindRenderbuffer(GL_RENDERBUFFER, 0);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    if (pitch != width * 4) glPixelStorei(GL_PACK_ROW_LENGTH, pitch / 4);
     glReadPixels(x, y, width, height, GL_BGRA, GL_UNSIGNED_BYTE, out);
+    if (pitch != width * 4) glPixelStorei(GL_PACK_ROW_LENGTH, 0);
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
     AttachColour(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, 0);
     if (resolved != 0) {
@@ -677,7 +687,7 @@ void GlTextures::BindTargetCopies() {
             Upload upload;
             if (copy.name == 0) glGenTextures(1, &copy.name);
             glBindTexture(GL_TEXTURE_2D, copy.name);
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width, t.height, 0, GL_BGRA,
+            glTexImage2D(GL_TEXTURE_2D, 0, kColourFormat, t.width, t.height, 0, GL_BGRA,
                          GL_UNSIGNED_BYTE, nullptr);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
             copy.width = t.width;

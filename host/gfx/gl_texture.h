@@ -94,8 +94,9 @@ class GlTextures {
     bool SetDepthStencil(uint32_t surface);
     uint32_t GetDepthStencil() const { return m_depth; }
     bool CopySurfaceToTexture(uint32_t surface, uint32_t texture);
+    // Rows `pitch` bytes apart in `out` (a multiple of 4; 0: width * 4, the rows packed).
     bool ReadSurface(uint32_t surface, int32_t x, int32_t y, int32_t width, int32_t height,
-                     uint8_t* out);
+                     uint8_t* out, int32_t pitch = 0);
     // Unscaled copy between two off-screen colour surfaces (gl_texture_copy.cpp).
     bool CopySurfaceRect(uint32_t source, int32_t sx, int32_t sy, int32_t width, int32_t height,
                          uint32_t dest, int32_t dx, int32_t dy);

@@ -268,15 +268,15 @@ void Debug_WriteInstance(IBuffer* buffer, CInstance* in) {
     Debug_PutF32(buffer, in->imageSpeed);
     Debug_PutF32(buffer, in->imageXScale);
     Debug_PutF32(buffer, in->imageYScale);
-    for (int32_t alarm : in->alarm)
+    for (int32_t alarm : in->Extra().alarm)
         Debug_PutU32(buffer, static_cast<uint32_t>(alarm));
     Debug_PutU32(buffer, static_cast<uint32_t>(in->pathIndex));
     Debug_PutF32(buffer, in->pathPosition);
     Debug_PutF32(buffer, in->pathPositionPrevious);
-    Debug_PutU32(buffer, static_cast<uint32_t>(in->pathEndAction));
-    Debug_PutF32(buffer, in->pathScale);
-    Debug_PutF32(buffer, in->pathSpeed);
-    Debug_PutF32(buffer, in->pathOrientation);
+    Debug_PutU32(buffer, static_cast<uint32_t>(in->Extra().pathEndAction));
+    Debug_PutF32(buffer, in->Extra().pathScale);
+    Debug_PutF32(buffer, in->Extra().pathSpeed);
+    Debug_PutF32(buffer, in->Extra().pathOrientation);
     Debug_PutF32(buffer, in->xstart);
     Debug_PutF32(buffer, in->ystart);
     Debug_PutU32(buffer, Flag(in->persistent));
@@ -321,11 +321,11 @@ void Debug_WriteInstance(IBuffer* buffer, CInstance* in) {
         else
             Debug_PutF32(buffer, static_cast<float>(real));
     }
-    Debug_PutU32(buffer, static_cast<uint32_t>(in->timelineIndex));
+    Debug_PutU32(buffer, static_cast<uint32_t>(in->Extra().timelineIndex));
     Debug_PutU32(buffer, Flag(in->timelineRunning));
-    Debug_PutF32(buffer, in->timelineSpeed);
-    Debug_PutF32(buffer, in->timelinePosition);
-    Debug_PutU32(buffer, Flag(in->timelineLoop));
+    Debug_PutF32(buffer, in->Extra().timelineSpeed);
+    Debug_PutF32(buffer, in->Extra().timelinePosition);
+    Debug_PutU32(buffer, Flag(in->Extra().timelineLoop));
     Debug_WriteSlots(buffer, in, true, kInstanceSlotBase, Variable_InstanceCount);
 }
 

@@ -187,22 +187,22 @@ ACTION_ROUTINE(F_ActionSetTimeline) {
     const int32_t timeline = Arg_GetInt32(args, 0);
     const float position = Arg_GetFloat(args, 1);
     if (self == nullptr) return;
-    self->timelineIndex = timeline;
-    self->timelinePosition = position;
+    self->ExtraForWrite().timelineIndex = timeline;
+    self->ExtraForWrite().timelinePosition = position;
     self->timelineRunning = true;
 }
 
 ACTION_ROUTINE(F_ActionSetTimelinePosition) {
     const float value = Arg_GetFloat(args, 0);
     if (self != nullptr)
-        self->timelinePosition =
-            static_cast<float>(RelativeValue(self, self->timelinePosition, value));
+        self->ExtraForWrite().timelinePosition =
+            static_cast<float>(RelativeValue(self, self->Extra().timelinePosition, value));
 }
 
 ACTION_ROUTINE(F_ActionSetTimelineSpeed) {
     const float value = Arg_GetFloat(args, 0);
     if (self != nullptr)
-        self->timelineSpeed = static_cast<float>(RelativeValue(self, self->timelineSpeed, value));
+        self->ExtraForWrite().timelineSpeed = static_cast<float>(RelativeValue(self, self->Extra().timelineSpeed, value));
 }
 
 ACTION_ROUTINE(F_ActionTimelineSet) {
@@ -211,10 +211,10 @@ ACTION_ROUTINE(F_ActionTimelineSet) {
     const int32_t dontStart = Arg_GetInt32(args, 2);
     const int32_t loop = Arg_GetInt32(args, 3);
     if (self == nullptr) return;
-    self->timelineIndex = timeline;
-    self->timelinePosition = position;
+    self->ExtraForWrite().timelineIndex = timeline;
+    self->ExtraForWrite().timelinePosition = position;
     self->timelineRunning = dontStart == 0;
-    self->timelineLoop = loop == 1;
+    self->ExtraForWrite().timelineLoop = loop == 1;
 }
 
 ACTION_ROUTINE(F_ActionTimelineStart) {
@@ -225,7 +225,7 @@ ACTION_ROUTINE(F_ActionTimelinePause) {
 }
 ACTION_ROUTINE(F_ActionTimelineStop) {
     if (self == nullptr) return;
-    self->timelinePosition = 0;
+    self->ExtraForWrite().timelinePosition = 0;
     self->timelineRunning = false;
 }
 

@@ -227,7 +227,7 @@ ACTION_ROUTINE(F_ActionPathPosition) {
 ACTION_ROUTINE(F_ActionPathSpeed) {
     const float value = Arg_GetFloat(args, 0);
     if (self != nullptr)
-        self->SetPathSpeed(static_cast<float>(RelativeValue(self, self->pathSpeed, value)));
+        self->SetPathSpeed(static_cast<float>(RelativeValue(self, self->Extra().pathSpeed, value)));
 }
 
 ACTION_ROUTINE(F_ActionLinearStep) {

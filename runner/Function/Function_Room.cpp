@@ -164,7 +164,8 @@ void SetParent(CObject* object, int32_t parent) {
          node = node->next) {
         CInstance* instance = node->instance;
         CObject* listed =
-            instance->pendingOldObject != nullptr ? instance->pendingOldObject : instance->object;
+            instance->Extra().pendingOldObject != nullptr ? instance->Extra().pendingOldObject
+                                                : instance->object;
         if (listed != nullptr) family.emplace_back(instance, listed);
     }
     for (auto [instance, listed] : family)

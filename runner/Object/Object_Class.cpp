@@ -250,7 +250,8 @@ CObject* ParentOf(const CObject* object) {
 void ForgetRecord(ObjectInstanceList& list, const CObject* record) {
     for (ObjectInstanceNode* node = list.first; node != nullptr; node = node->next) {
         if (node->instance->object == record) node->instance->object = nullptr;
-        if (node->instance->pendingOldObject == record) node->instance->pendingOldObject = nullptr;
+        if (node->instance->Extra().pendingOldObject == record)
+            node->instance->extra->pendingOldObject = nullptr;
     }
 }
 

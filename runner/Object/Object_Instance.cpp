@@ -10,12 +10,14 @@
 #include "Javascript/JS_Object.h"
 #include "Javascript/JS_Text.h"
 #include "Animation/SkeletonAnimation_Class.h"
+#include "Base/RecordFreeList.h"
 #include "Object/Object_Class.h"
 #include "Room/Room_Class.h"
 #include "Run/Run_CollisionIndex.h"
 #include "Sprite/Sprite_Main.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdio>
 
@@ -89,7 +91,10 @@ BlockPool g_pool;
 constexpr size_t kFirstChunkBlocks = 64;
 constexpr size_t kChunkBytesMax = size_t{8} << 20;
 constexpr size_t kPrepareFrom = size_t{256} << 10; // chunks this large are prepared ahead
-constexpr size_t kPrepareStretch = size_t{2} << 20; // asked for at a time, a huge page
+// Asked for at a time: the helper keeps well ahead of instance_create with it, and what is
+// resident ahead and never used (up to a stretch and a half) stays small beside a room's
+// instances (2 MB stretches held some 130 bytes an instance at 10,000 of them).
+constexpr size_t kPrepareStretch = size_t{256} << 10;
 
 char* TakeBlock(size_t bytes) {
     if (g_pool.blockBytes != bytes) {
@@ -184,6 +189,40 @@ CInstance::CInstance(float x0, float y0, int32_t id0, int32_t objectIndex0, bool
 CInstance::~CInstance() {
     LeaveGame();
     ObjectTable_Remove(this);
+    if (extra != nullptr) RecordFreeList<InstanceExtra>::Shared().Release(extra);
+}
+
+const InstanceExtra CInstance::kExtraDefaults{};
+
+InstanceExtra& CInstance::MakeExtra() {
+    extra = RecordFreeList<InstanceExtra>::Shared().Make();
+    return *extra;
+}
+
+namespace {
+// Whether every field holds its default, reals compared by their bits (a -0 is kept).
+bool IsDefault(const InstanceExtra& e) {
+    const InstanceExtra d{};
+    auto same = [](float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); };
+    for (int32_t i = 0; i < kAlarmCount; ++i)
+        if (e.alarm[i] != d.alarm[i]) return false;
+    return same(e.pathScale, d.pathScale) && same(e.pathSpeed, d.pathSpeed) &&
+           same(e.pathOrientation, d.pathOrientation) && e.pathEndAction == d.pathEndAction &&
+           same(e.pathXStart, d.pathXStart) && same(e.pathYStart, d.pathYStart) &&
+           e.timelineIndex == d.timelineIndex &&
+           same(e.timelinePrevPosition, d.timelinePrevPosition) &&
+           same(e.timelinePosition, d.timelinePosition) &&
+           same(e.timelineSpeed, d.timelineSpeed) && e.timelineLoop == d.timelineLoop &&
+           e.mouseOverState == d.mouseOverState && e.creationCode == d.creationCode &&
+           e.pendingOldObject == d.pendingOldObject;
+}
+} // namespace
+
+void CInstance::SetPathSpeed(float speed) { Instance_SetExtra(this, &InstanceExtra::pathSpeed, speed); }
+
+void CInstance::SetExtra(const InstanceExtra& values) {
+    if (extra == nullptr && IsDefault(values)) return;
+    ExtraForWrite() = values;
 }
 
 void CInstance::LeaveGame() {
@@ -192,10 +231,12 @@ void CInstance::LeaveGame() {
     if (joinedLists && object != nullptr && Object_Find(objectIndex) == object)
         object->RemoveInstance(this);
     // An object change still pending: the instance is still listed under its old object.
+    CObject* pendingOldObject = Extra().pendingOldObject;
     if (joinedLists && pendingOldObject != nullptr && pendingOldObject != object)
         pendingOldObject->RemoveInstance(this);
     joinedLists = false;
-    object = pendingOldObject = nullptr;
+    object = nullptr;
+    if (pendingOldObject != nullptr) extra->pendingOldObject = nullptr;
     PhysicsObject_Release(this);
     if (skeleton != nullptr) SkeletonInstance_Free(skeleton);
     skeleton = nullptr;
@@ -264,11 +305,14 @@ void CInstance::SetSpriteIndex(int32_t index) {
 }
 
 int32_t CInstance::GetAlarm(int32_t index) const {
-    return static_cast<uint32_t>(index) < static_cast<uint32_t>(kAlarmCount) ? alarm[index] : -1;
+    return static_cast<uint32_t>(index) < static_cast<uint32_t>(kAlarmCount) ? Extra().alarm[index]
+                                                                            : -1;
 }
 
 void CInstance::SetAlarm(int32_t index, int32_t value) {
-    if (static_cast<uint32_t>(index) < static_cast<uint32_t>(kAlarmCount)) alarm[index] = value;
+    if (static_cast<uint32_t>(index) >= static_cast<uint32_t>(kAlarmCount)) return;
+    if (extra == nullptr && value == -1) return; // the default: no record for it
+    ExtraForWrite().alarm[index] = value;
 }
 
 void CInstance::SetPathPosition(float position) {
@@ -322,7 +366,7 @@ void CInstance::AssignObject(int32_t index, bool joinLists) {
 void CInstance::SetObjectIndex(int32_t index) {
     AddPending(&Instance_ChangedObjectList, this);
     objectIndex = index;
-    if (pendingOldObject == nullptr) pendingOldObject = object;
+    if (Extra().pendingOldObject == nullptr) Instance_SetExtra(this, &InstanceExtra::pendingOldObject, object);
     object = Object_Find(index);
     if (object == nullptr) return;
     maskIndex = object->maskIndex;
@@ -338,9 +382,9 @@ void CInstance::SetObjectIndex(int32_t index) {
 }
 
 void CInstance::ApplyObjectChange() {
-    if (pendingOldObject != nullptr) {
-        pendingOldObject->RemoveInstance(this);
-        pendingOldObject = nullptr;
+    if (CObject* old = Extra().pendingOldObject) {
+        old->RemoveInstance(this);
+        extra->pendingOldObject = nullptr;
     }
     if (object != nullptr) object->AddInstance(this);
     if (!deactivated && Run_Room != nullptr) {

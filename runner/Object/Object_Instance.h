@@ -2,8 +2,9 @@
 // object resource at a position of the current room and is at the same time a script
 // object (its QFObjectBase part holds one slot per instance variable of the game).
 //
-// This module holds the record with its defaults, the setters and what they recompute
-// (motion components, bounding box), alarms, paths, the object change, the physics body,
+// This module holds the record with its defaults (what few instances use out of line, in an
+// InstanceExtra made at its first write), the setters and what they recompute (motion
+// components, bounding box), alarms, paths, the object change, the physics body,
 // the tables that find and order instances (the instance-id hash, the room lists, the
 // pending lists) and, in Object_InstanceSave.cpp, the saved-game record and the copy.
 // Main thread only.
@@ -86,6 +87,30 @@ class InstanceMark {
 };
 static_assert(sizeof(InstanceMark) == 1, "the mark keeps the instance's layout");
 
+// What few instances use, kept out of line (CInstance::extra): the alarms, a path's settings
+// besides its index and positions, a time line, the creation code of a room's instance, a
+// pending object change and the mouse-over state. The record is made at the first write
+// through CInstance::ExtraForWrite and kept until the instance goes; until then every field
+// reads as its default here. 112 bytes an instance that has one, where the fields in line
+// took 109 bytes of every instance.
+struct InstanceExtra {
+    int32_t alarm[kAlarmCount] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+    float pathScale = 1;
+    float pathSpeed = 0;       // pixels per step, negative runs backwards
+    float pathOrientation = 0; // degrees
+    int32_t pathEndAction = PATH_END_STOP;
+    float pathXStart = 0; // room position of the path's first point; read only while a path runs
+    float pathYStart = 0;
+    int32_t timelineIndex = -1;
+    float timelinePrevPosition = 0;
+    float timelinePosition = 0;
+    float timelineSpeed = 1;
+    bool timelineLoop = false;
+    int32_t mouseOverState = 2;
+    CCode* creationCode = nullptr; // not owned
+    CObject* pendingOldObject = nullptr;
+};
+
 // Bounding box in room pixels; right and bottom inclusive.
 struct InstanceBox {
     int32_t left = 0;
@@ -138,7 +163,15 @@ class CInstance : public QFObjectBase {
     // Clamped to 0..1.
     void SetPathPosition(float position);
     void SetPathPositionPrevious(float position);
-    void SetPathSpeed(float speed) { pathSpeed = speed; }
+    void SetPathSpeed(float speed);
+
+    // ---- The rarely used state (InstanceExtra) ----
+    // Its fields as they are: the defaults while the instance has no record.
+    const InstanceExtra& Extra() const { return extra != nullptr ? *extra : kExtraDefaults; }
+    // Its fields to change: the record, made now when the instance has none.
+    InstanceExtra& ExtraForWrite() { return extra != nullptr ? *extra : MakeExtra(); }
+    // All of its fields at once; an instance without a record makes none for the defaults.
+    void SetExtra(const InstanceExtra& values);
 
     // ---- Recomputations ----
     // direction and speed from hspeed and vspeed (snapped); bbox dirty.
@@ -261,26 +294,26 @@ class CInstance : public QFObjectBase {
     float speed = 0;     // pixels per step
     float gravityDirection = 270;
     InstanceBox bbox;
-    int32_t alarm[kAlarmCount] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
-    float pathScale = 1;
-    float pathSpeed = 0; // pixels per step, negative runs backwards
-    float pathOrientation = 0; // degrees
-    int32_t pathEndAction = PATH_END_STOP;
-    float pathXStart = 0; // room position of the path's first point; read only while a path runs
-    float pathYStart = 0;
-    int32_t timelineIndex = -1;
-    float timelinePrevPosition = 0;
-    float timelinePosition = 0;
-    float timelineSpeed = 1;
-    bool timelineLoop = false;
     bool outsideRoom = false;
-    CCode* creationCode = nullptr; // not owned
-    CObject* pendingOldObject = nullptr;
-    int32_t mouseOverState = 2;
     int32_t layerId = -1;
     LayerElement* layerElement = nullptr; // its element in layer `layerId` while inLayer
     float sortDepth = 0; // the depth under which the instance was last inserted
+    InstanceExtra* extra = nullptr; // owned; null while every field of it has its default
+
+  private:
+    static const InstanceExtra kExtraDefaults;
+    InstanceExtra& MakeExtra();
 };
+
+// Stores `value` into a field of the instance's rarely used state; an instance without a
+// record makes none when the value is the field's default (the same bytes).
+template <typename T>
+inline void Instance_SetExtra(CInstance* instance, T InstanceExtra::*field, T value) {
+    if (instance->extra == nullptr &&
+        __builtin_memcmp(&(instance->Extra().*field), &value, sizeof value) == 0)
+        return;
+    instance->ExtraForWrite().*field = value;
+}
 
 // The bytes from an instance's start that hold what the frame's walks read: the base's slot
 // pointer and the first fields above, up to the image blend.

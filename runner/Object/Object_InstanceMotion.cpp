@@ -176,23 +176,24 @@ void CInstance::StartPath(int32_t path, float pathSpeedArg, float scale, float o
         pathIndex = -1;
         return;
     }
-    pathSpeed = pathSpeedArg;
+    InstanceExtra& e = ExtraForWrite();
+    e.pathSpeed = pathSpeedArg;
     pathPosition = pathPositionPrevious = pathSpeedArg >= 0 ? 0.0f : 1.0f;
-    pathScale = scale;
+    e.pathScale = scale;
     if (scale < 0) {
         pathIndex = -1;
         return;
     }
-    pathOrientation = orientation;
-    pathEndAction = endAction;
+    e.pathOrientation = orientation;
+    e.pathEndAction = endAction;
     if (relative) {
-        pathXStart = x;
-        pathYStart = y;
+        e.pathXStart = x;
+        e.pathYStart = y;
     } else {
         float at = pathSpeedArg >= 0 ? 0.0f : 1.0f;
         SetPosition(p->GetX(at), p->GetY(at));
-        pathXStart = p->GetX(0);
-        pathYStart = p->GetY(0);
+        e.pathXStart = p->GetX(0);
+        e.pathYStart = p->GetY(0);
     }
 }
 
@@ -200,19 +201,20 @@ bool CInstance::AdvancePath() {
     if (pathIndex < 0) return false;
     const CPath* p = Path_Data(pathIndex);
     if (p == nullptr || p->GetLength() <= 0) return false;
+    InstanceExtra& e = ExtraForWrite();
     const double length = p->GetLength();
     float px, py, factor;
     p->GetPosition(pathPosition, &px, &py, &factor);
     pathPosition = static_cast<float>(
-        pathPosition + pathSpeed * (factor / (static_cast<double>(pathScale) * 100.0)) / length);
+        pathPosition + e.pathSpeed * (factor / (static_cast<double>(e.pathScale) * 100.0)) / length);
 
     bool reached = false;
     if (pathPosition >= 1 || pathPosition <= 0) {
-        reached = pathSpeed != 0;
+        reached = e.pathSpeed != 0;
         const bool below = pathPosition < 0;
-        switch (pathEndAction) {
+        switch (e.pathEndAction) {
         case PATH_END_STOP:
-            if (pathSpeed != 0) {
+            if (e.pathSpeed != 0) {
                 pathIndex = -1;
                 // The instance stays on the end it ran to: the far end going forwards, the
                 // first point going backwards.
@@ -224,14 +226,14 @@ bool CInstance::AdvancePath() {
             break;
         case PATH_END_CONTINUE: {
             double dx = p->GetX(1) - p->GetX(0), dy = p->GetY(1) - p->GetY(0);
-            RotateScale(pathOrientation, pathScale, &dx, &dy);
+            RotateScale(e.pathOrientation, e.pathScale, &dx, &dy);
             if (below) {
-                pathXStart = static_cast<float>(pathXStart - dx);
-                pathYStart = static_cast<float>(pathYStart - dy);
+                e.pathXStart = static_cast<float>(e.pathXStart - dx);
+                e.pathYStart = static_cast<float>(e.pathYStart - dy);
                 pathPosition += 1;
             } else {
-                pathXStart = static_cast<float>(pathXStart + dx);
-                pathYStart = static_cast<float>(pathYStart + dy);
+                e.pathXStart = static_cast<float>(e.pathXStart + dx);
+                e.pathYStart = static_cast<float>(e.pathYStart + dy);
                 pathPosition -= 1;
             }
             break;
@@ -239,10 +241,10 @@ bool CInstance::AdvancePath() {
         case PATH_END_REVERSE:
             if (below) {
                 pathPosition = -pathPosition;
-                pathSpeed = std::fabs(pathSpeed);
+                e.pathSpeed = std::fabs(e.pathSpeed);
             } else {
                 pathPosition = 2 - pathPosition;
-                pathSpeed = -std::fabs(pathSpeed);
+                e.pathSpeed = -std::fabs(e.pathSpeed);
             }
             break;
         default:
@@ -253,8 +255,8 @@ bool CInstance::AdvancePath() {
     }
 
     double dx = p->GetX(pathPosition) - p->GetX(0), dy = p->GetY(pathPosition) - p->GetY(0);
-    RotateScale(pathOrientation, pathScale, &dx, &dy);
-    float nx = static_cast<float>(pathXStart + dx), ny = static_cast<float>(pathYStart + dy);
+    RotateScale(e.pathOrientation, e.pathScale, &dx, &dy);
+    float nx = static_cast<float>(e.pathXStart + dx), ny = static_cast<float>(e.pathYStart + dy);
     SetHSpeed(nx - x);
     SetVSpeed(ny - y);
     if (speed != 0) {

@@ -95,21 +95,22 @@ void CInstance::Serialise(IBuffer* buffer) {
     w.Flag(visible);
     w.Flag(solid);
     w.Flag(persistent);
-    for (int32_t a : alarm)
+    const InstanceExtra& e = Extra();
+    for (int32_t a : e.alarm)
         w.S32(a);
     w.Flag(marked);
     w.S32(pathIndex);
-    for (float v : {pathPosition, pathPositionPrevious, pathSpeed, pathScale, pathOrientation})
+    for (float v : {pathPosition, pathPositionPrevious, e.pathSpeed, e.pathScale, e.pathOrientation})
         w.F32(v);
-    w.S32(pathEndAction);
-    w.F32(pathXStart);
-    w.F32(pathYStart);
-    w.S32(timelineIndex);
-    w.F32(timelinePrevPosition);
-    w.F32(timelinePosition);
-    w.F32(timelineSpeed);
+    w.S32(e.pathEndAction);
+    w.F32(e.pathXStart);
+    w.F32(e.pathYStart);
+    w.S32(e.timelineIndex);
+    w.F32(e.timelinePrevPosition);
+    w.F32(e.timelinePosition);
+    w.F32(e.timelineSpeed);
     w.Flag(timelineRunning);
-    w.Flag(timelineLoop);
+    w.Flag(e.timelineLoop);
     w.Flag(outsideRoom);
     if (properties != nullptr) properties->Serialise(buffer);
     if (slots != nullptr) {
@@ -149,22 +150,24 @@ void CInstance::Deserialise(IBuffer* buffer, bool joinLists) {
     visible = r.Flag();
     solid = r.Flag();
     persistent = r.Flag();
-    for (int32_t& a : alarm)
+    InstanceExtra e = Extra(); // what the record does not hold stays as it is
+    for (int32_t& a : e.alarm)
         a = r.S32();
     marked = r.Flag();
     pathIndex = r.S32();
     for (float* v :
-         {&pathPosition, &pathPositionPrevious, &pathSpeed, &pathScale, &pathOrientation})
+         {&pathPosition, &pathPositionPrevious, &e.pathSpeed, &e.pathScale, &e.pathOrientation})
         *v = r.F32();
-    pathEndAction = r.S32();
-    pathXStart = r.F32();
-    pathYStart = r.F32();
-    timelineIndex = r.S32();
-    timelinePrevPosition = r.F32();
-    timelinePosition = r.F32();
-    timelineSpeed = r.F32();
+    e.pathEndAction = r.S32();
+    e.pathXStart = r.F32();
+    e.pathYStart = r.F32();
+    e.timelineIndex = r.S32();
+    e.timelinePrevPosition = r.F32();
+    e.timelinePosition = r.F32();
+    e.timelineSpeed = r.F32();
     timelineRunning = r.Flag();
-    timelineLoop = r.Flag();
+    e.timelineLoop = r.Flag();
+    SetExtra(e);
     outsideRoom = r.Flag();
     if (properties != nullptr) properties->Deserialise(buffer);
     if (slots != nullptr) {
@@ -225,8 +228,12 @@ void CInstance::Assign(CInstance* destination, const CInstance* source, bool joi
     d->object = s->object;
     if (joinLists && d->object != nullptr) d->object->AddInstance(d);
 
-    for (int32_t i = 0; i < kAlarmCount; ++i)
-        d->alarm[i] = s->alarm[i];
+    // The alarms, the path's settings, the time line and the creation code are the source's;
+    // the mouse-over state and a pending object change stay the destination's own.
+    InstanceExtra e = s->Extra();
+    e.mouseOverState = d->Extra().mouseOverState;
+    e.pendingOldObject = d->Extra().pendingOldObject;
+    d->SetExtra(e);
     if (d->properties != nullptr && s->properties != nullptr)
         d->properties->CopyFrom(*s->properties);
 
@@ -248,19 +255,7 @@ void CInstance::Assign(CInstance* destination, const CInstance* source, bool joi
     d->pathIndex = s->pathIndex;
     d->pathPosition = s->pathPosition;
     d->pathPositionPrevious = s->pathPositionPrevious;
-    d->pathSpeed = s->pathSpeed;
-    d->pathScale = s->pathScale;
-    d->pathOrientation = s->pathOrientation;
-    d->pathEndAction = s->pathEndAction;
-    d->pathXStart = s->pathXStart;
-    d->pathYStart = s->pathYStart;
-    d->timelineIndex = s->timelineIndex;
-    d->timelinePrevPosition = s->timelinePrevPosition;
-    d->timelinePosition = s->timelinePosition;
-    d->timelineSpeed = s->timelineSpeed;
     d->timelineRunning = s->timelineRunning;
-    d->timelineLoop = s->timelineLoop;
-    d->creationCode = s->creationCode;
     d->outsideRoom = s->outsideRoom;
 
     if (s->skeleton != nullptr) {

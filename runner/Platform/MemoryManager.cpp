@@ -4,7 +4,6 @@
 #include "Linux/Linux_CommandLine.h"
 
 #include <atomic>
-#include <bit>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -14,7 +13,6 @@
 #include <thread>
 #include <new>
 #include <unordered_map>
-#include <vector>
 
 #include <sys/mman.h>
 #if defined(__SANITIZE_ADDRESS__) && __has_include(<sanitizer/lsan_interface.h>)
@@ -51,68 +49,73 @@ BlockHeader* HeaderOf(const void* p) {
                                           sizeof(BlockHeader));
 }
 
-// A set of addresses: open addressing with linear probing in a power-of-two table kept at
-// most three quarters full, an erase moving the later entries of its probe run back (no
-// tombstones). About 11-21 bytes an address where a node-based set takes about 40: every
-// string's text is a tracked block, so this is part of what each string costs.
+// The set of live blocks' starts: one bit for each 8 bytes of the address space that holds
+// blocks (a block's start is the address just past a 16-byte header of memory from the system
+// heap or a mapping, so it is 8-byte aligned), kept in bitmaps of 2 MiB of addresses each,
+// found through a two-level table (the address's top bits, then the next ones). A pointer
+// not 8-byte aligned, or outside the 48-bit address space, is no block's start. The blocks
+// lie packed in the heap, so the bitmaps cost about one byte for each 64 bytes of the span
+// they cover where a table of addresses took 11 to 21 bytes a block (every string's text is
+// a tracked block, so this is part of what each string costs), and an insertion never moves
+// what is there. The bitmaps are kept once made: the heap's span changes little.
 class AddressSet {
   public:
     size_t count(const void* p) const {
-        if (m_used == 0) return 0;
-        for (size_t i = Home(p);; i = (i + 1) & m_mask) {
-            if (m_slots[i] == p) return 1;
-            if (m_slots[i] == nullptr) return 0;
-        }
+        const uintptr_t a = reinterpret_cast<uintptr_t>(p);
+        if ((a & (kGrain - 1)) != 0 || (a >> kAddressBits) != 0 || m_top == nullptr) return 0;
+        const uint64_t* leaf = LeafOf(a);
+        if (leaf == nullptr) return 0;
+        const size_t bit = (a & (kLeafSpan - 1)) / kGrain;
+        return (leaf[bit / 64] >> (bit % 64)) & 1;
     }
     void insert(const void* p) {
-        if ((m_used + 1) * 4 > m_slots.size() * 3) Grow();
-        size_t i = Home(p);
-        for (; m_slots[i] != nullptr; i = (i + 1) & m_mask)
-            if (m_slots[i] == p) return;
-        m_slots[i] = p;
-        ++m_used;
+        const uintptr_t a = reinterpret_cast<uintptr_t>(p);
+        if ((a & (kGrain - 1)) != 0 || (a >> kAddressBits) != 0) std::abort(); // never a block
+        uint64_t* leaf = MakeLeaf(a);
+        const size_t bit = (a & (kLeafSpan - 1)) / kGrain;
+        leaf[bit / 64] |= uint64_t{1} << (bit % 64);
     }
     void erase(const void* p) {
-        if (m_used == 0) return;
-        size_t i = Home(p);
-        for (; m_slots[i] != p; i = (i + 1) & m_mask)
-            if (m_slots[i] == nullptr) return;
-        // Each later entry of the run moves into the hole unless its home lies cyclically
-        // after the hole and at or before its own place (then the hole does not cut it off).
-        for (size_t j = (i + 1) & m_mask; m_slots[j] != nullptr; j = (j + 1) & m_mask) {
-            const size_t home = Home(m_slots[j]);
-            const bool reachable = i <= j ? (i < home && home <= j) : (i < home || home <= j);
-            if (reachable) continue;
-            m_slots[i] = m_slots[j];
-            i = j;
-        }
-        m_slots[i] = nullptr;
-        --m_used;
+        const uintptr_t a = reinterpret_cast<uintptr_t>(p);
+        if ((a & (kGrain - 1)) != 0 || (a >> kAddressBits) != 0 || m_top == nullptr) return;
+        uint64_t* leaf = LeafOf(a);
+        if (leaf == nullptr) return;
+        const size_t bit = (a & (kLeafSpan - 1)) / kGrain;
+        leaf[bit / 64] &= ~(uint64_t{1} << (bit % 64));
     }
 
   private:
-    size_t Home(const void* p) const {
-        return static_cast<size_t>((reinterpret_cast<uintptr_t>(p) * 0x9E3779B97F4A7C15ull) >>
-                                   m_shift);
+    static constexpr uintptr_t kGrain = 8;
+    static constexpr int kAddressBits = 48;
+    static constexpr int kLeafBits = 21;                          // 2 MiB of addresses a bitmap
+    static constexpr uintptr_t kLeafSpan = uintptr_t{1} << kLeafBits;
+    static constexpr size_t kLeafWords = kLeafSpan / kGrain / 64; // 4,096 words, 32 KiB
+    static constexpr int kMiddleBits = 12;                        // 8 GiB of addresses a middle table
+    static constexpr size_t kTopCount = size_t{1} << (kAddressBits - kLeafBits - kMiddleBits);
+
+    using Middle = uint64_t* [size_t{1} << kMiddleBits];
+
+    uint64_t* LeafOf(uintptr_t a) const {
+        const Middle* middle = m_top[a >> (kLeafBits + kMiddleBits)];
+        if (middle == nullptr) return nullptr;
+        return (*middle)[(a >> kLeafBits) & ((size_t{1} << kMiddleBits) - 1)];
     }
-    void Grow() {
-        std::vector<const void*> old(m_slots.empty() ? 1024 : m_slots.size() * 2, nullptr);
-        old.swap(m_slots);
-        m_mask = m_slots.size() - 1;
-        m_shift = 64 - std::countr_zero(m_slots.size());
-        for (const void* p : old)
-            if (p != nullptr) {
-                size_t i = Home(p);
-                while (m_slots[i] != nullptr)
-                    i = (i + 1) & m_mask;
-                m_slots[i] = p;
-            }
+    uint64_t* MakeLeaf(uintptr_t a) {
+        if (m_top == nullptr) m_top = static_cast<Middle**>(Zeroed(kTopCount * sizeof(Middle*)));
+        Middle*& middle = m_top[a >> (kLeafBits + kMiddleBits)];
+        if (middle == nullptr) middle = static_cast<Middle*>(Zeroed(sizeof(Middle)));
+        uint64_t*& leaf = (*middle)[(a >> kLeafBits) & ((size_t{1} << kMiddleBits) - 1)];
+        if (leaf == nullptr) leaf = static_cast<uint64_t*>(Zeroed(kLeafWords * sizeof(uint64_t)));
+        return leaf;
+    }
+    // Zeroed memory straight from the system, never given back.
+    static void* Zeroed(size_t bytes) {
+        void* p = std::calloc(1, bytes);
+        if (p == nullptr) MemoryManager_OutOfMemory(static_cast<long long>(bytes));
+        return p;
     }
 
-    std::vector<const void*> m_slots; // null: an empty slot
-    size_t m_mask = 0;
-    int m_shift = 64;
-    size_t m_used = 0;
+    Middle** m_top = nullptr; // kTopCount middle tables, made at the first insertion
 };
 
 // The registry's lock: it is held for one set insertion, look-up or erasure at a time, on
@@ -179,6 +182,12 @@ bool IsInterior(const void* p) {
 }
 
 void Register(const void* user) {
+#if QF_LEAK_CHECKER
+    // The leak checker takes a live tracked block as reached and looks for pointers in it,
+    // as it did while the registry kept every block's address in a table: the bitmap holds
+    // none. (A block in a mapping of its own is no heap object; the call passes it over.)
+    __lsan_ignore_object(HeaderOf(user));
+#endif
     Registry& r = Blocks();
     std::lock_guard<RegistryLock> lock(r.guard);
     r.blocks.insert(user);

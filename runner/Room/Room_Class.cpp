@@ -266,7 +266,7 @@ void CRoom::Assign(const CRoom* source, bool makeInstances) {
                 if (def.object < 0) continue;
                 auto* instance = new CInstance(static_cast<float>(def.x), static_cast<float>(def.y),
                                                def.id, def.object, true);
-                instance->creationCode = Code_GetBlock(def.code);
+                Instance_SetExtra(instance, &InstanceExtra::creationCode, Code_GetBlock(def.code));
                 instance->SetImageXScale(def.xscale);
                 instance->SetImageYScale(def.yscale);
                 instance->imageBlend = def.colour & 0xFFFFFF;

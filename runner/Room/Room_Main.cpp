@@ -76,7 +76,7 @@ void StartCreatedInstances(CRoom* room) {
             continue;
         }
         Instance_PerformCreateEvent(instance);
-        if (instance->creationCode != nullptr) RunCode(instance, instance->creationCode, 1);
+        if (CCode* code = instance->Extra().creationCode) RunCode(instance, code, 1);
         instance->createPerformed = true;
     }
     room->ClearCreationList();

@@ -139,9 +139,9 @@ void Collide(CInstance* a, CInstance* b) {
 // ---- Timelines ----------------------------------------------------------------------------
 
 void StepTimeline(CInstance* instance, CTimeLine* timeline) {
-    int32_t timelineIndex = instance->timelineIndex;
-    float p = instance->timelinePosition;
-    float s = instance->timelineSpeed;
+    int32_t timelineIndex = instance->Extra().timelineIndex;
+    float p = instance->Extra().timelinePosition;
+    float s = instance->Extra().timelineSpeed;
     if (s > 0) {
         int32_t end = timeline->FindNextMoment(static_cast<double>(p) + s);
         for (int32_t m = timeline->FindNextMoment(p); m < end; ++m)
@@ -152,19 +152,19 @@ void StepTimeline(CInstance* instance, CTimeLine* timeline) {
             Timeline_PerformMoment(instance, instance, timelineIndex, m);
     } else {
         int32_t end = timeline->FindNextMoment(p);
-        for (int32_t m = timeline->FindNextMoment(instance->timelinePrevPosition); m < end; ++m)
+        for (int32_t m = timeline->FindNextMoment(instance->Extra().timelinePrevPosition); m < end; ++m)
             Timeline_PerformMoment(instance, instance, timelineIndex, m);
     }
     // A moment may have deleted the timeline (timeline_delete): its last moment is read from
     // whatever the index names now, and nothing loops when it names none.
     timeline = TimeLine_Data(timelineIndex);
-    if (instance->timelinePosition == p)
-        instance->timelinePosition = static_cast<float>(static_cast<double>(p) + s);
-    instance->timelinePrevPosition = p;
-    if (!instance->timelineLoop || timeline == nullptr) return;
+    if (instance->Extra().timelinePosition == p)
+        instance->ExtraForWrite().timelinePosition = static_cast<float>(static_cast<double>(p) + s);
+    instance->ExtraForWrite().timelinePrevPosition = p;
+    if (!instance->Extra().timelineLoop || timeline == nullptr) return;
     float lastTime = static_cast<float>(timeline->GetTime(timeline->GetCount() - 1));
-    if (s >= 0 && instance->timelinePosition > lastTime) instance->timelinePosition = 0;
-    if (s < 0 && instance->timelinePosition < 0) instance->timelinePosition = lastTime;
+    if (s >= 0 && instance->Extra().timelinePosition > lastTime) instance->ExtraForWrite().timelinePosition = 0;
+    if (s < 0 && instance->Extra().timelinePosition < 0) instance->ExtraForWrite().timelinePosition = lastTime;
 }
 
 const AsyncEventService kAsyncService = {Async_PerformEvent, Push_Poll, DeferredCalls_Run,
@@ -197,8 +197,8 @@ void HandleAlarm() {
     uint64_t stamp = Stage_Begin();
     for (int32_t i = 0; i < kAlarmStages; ++i) {
         ForListed(EVENT_ALARM, i, stamp, [&](CInstance* instance) {
-            if (instance->alarm[i] >= 0) --instance->alarm[i];
-            if (instance->alarm[i] == 0) Instance_PerformEvent(instance, instance, EVENT_ALARM, i);
+            if (instance->Extra().alarm[i] >= 0) --instance->ExtraForWrite().alarm[i];
+            if (instance->Extra().alarm[i] == 0) Instance_PerformEvent(instance, instance, EVENT_ALARM, i);
         });
     }
 }
@@ -288,17 +288,19 @@ void HandleMouse() {
             if (instance->creationStamp >= stamp) return;
             instance->creationStamp = stamp;
             int32_t n = instance->CollisionPoint(x, y, true) ? 1 : 2;
-            instance->mouseOverState = ((n ^ (instance->mouseOverState & 3)) << 2) | n;
+            const int32_t state = ((n ^ (instance->Extra().mouseOverState & 3)) << 2) | n;
+            if (state != instance->Extra().mouseOverState)
+                instance->ExtraForWrite().mouseOverState = state;
         });
     }
     uint64_t enterStamp = Stage_Begin();
     ForListed(EVENT_MOUSE, 10, enterStamp, [&](CInstance* instance) {
-        if ((instance->mouseOverState & 5) == 5)
+        if ((instance->Extra().mouseOverState & 5) == 5)
             Instance_PerformEvent(instance, instance, EVENT_MOUSE, 10);
     });
     uint64_t leaveStamp = Stage_Begin();
     ForListed(EVENT_MOUSE, 11, leaveStamp, [&](CInstance* instance) {
-        if ((instance->mouseOverState & 10) == 10)
+        if ((instance->Extra().mouseOverState & 10) == 10)
             Instance_PerformEvent(instance, instance, EVENT_MOUSE, 11);
     });
 
@@ -311,8 +313,8 @@ void Run_TimelineStep() {
     uint64_t stamp = Stage_Begin();
     for (CInstance* instance = Run_Room->active.first; instance != nullptr;) {
         CInstance* next = instance->next;
-        if (TakesPart(instance, stamp) && instance->timelineRunning && instance->timelineIndex >= 0) {
-            CTimeLine* timeline = TimeLine_Data(instance->timelineIndex);
+        if (TakesPart(instance, stamp) && instance->timelineRunning && instance->Extra().timelineIndex >= 0) {
+            CTimeLine* timeline = TimeLine_Data(instance->Extra().timelineIndex);
             if (timeline != nullptr && timeline->GetCount() > 0) StepTimeline(instance, timeline);
         }
         instance = next;

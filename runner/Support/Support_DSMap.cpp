@@ -21,23 +21,25 @@ namespace {
 
 const char kHexDigits[] = "0123456789ABCDEF";
 
-CDS_MapNode* NewNode(CDS_MapNodePool& pool, uint32_t hash, const RValue* key,
-                     const RValue* value) {
-    CDS_MapNode* node = pool.Take();
+// A new node with copies of key and value, unlinked; its link.
+uint32_t NewNode(CDS_MapNodePool& pool, uint32_t hash, const RValue* key, const RValue* value) {
+    const uint32_t link = pool.Take();
+    CDS_MapNode* node = pool.At(link - 1);
     RValue_CopyConstruct(&node->entry.key, key);
     RValue_CopyConstruct(&node->entry.value, value);
-    node->prev = nullptr;
-    node->next = nullptr;
+    node->prev = 0;
+    node->next = 0;
     node->hash = hash;
-    node->sameHashNext = nullptr;
-    return node;
+    node->indexNext = 0;
+    return link;
 }
 
 // Releases the entry's key and value, then gives the node back.
-void DeleteNode(CDS_MapNodePool& pool, CDS_MapNode* node) {
+void DeleteNode(CDS_MapNodePool& pool, uint32_t link) {
+    CDS_MapNode* node = pool.At(link - 1);
     RValue_Release(node->entry.key);
     RValue_Release(node->entry.value);
-    pool.Give(node);
+    pool.Give(link);
 }
 
 // The exact key rule of find-next and find-previous: the stored key's kind equals the
@@ -144,11 +146,11 @@ void ReadToken(const char** p, bool isString, RValue* out) {
 
 // --- Node pool -------------------------------------------------------------------------
 
-CDS_MapNode* CDS_MapNodePool::Take() {
-    if (m_free != nullptr) {
-        CDS_MapNode* node = m_free;
-        m_free = node->next;
-        return node;
+uint32_t CDS_MapNodePool::Take() {
+    if (m_free != 0) {
+        const uint32_t link = m_free;
+        m_free = At(link - 1)->next;
+        return link;
     }
     const uint32_t j = m_carved + kFirstChunk;
     const int chunk = 31 - std::countl_zero(j) - kFirstChunkBits;
@@ -158,14 +160,13 @@ CDS_MapNode* CDS_MapNodePool::Take() {
         MemoryManager::AdviseLarge(m_chunks[chunk], bytes);
         m_chunkCount = chunk + 1;
     }
-    CDS_MapNode* node = static_cast<CDS_MapNode*>(m_chunks[chunk]) + (j - (kFirstChunk << chunk));
-    node->number = m_carved++;
-    return node;
+    return ++m_carved;
 }
 
-void CDS_MapNodePool::Give(CDS_MapNode* node) {
-    node->next = m_free;
-    m_free = node;
+void CDS_MapNodePool::Give(uint32_t link) {
+    At(link - 1)->next = m_free;
+    m_free = link;
+    m_given = true;
 }
 
 void CDS_MapNodePool::FreeAll() {
@@ -173,74 +174,70 @@ void CDS_MapNodePool::FreeAll() {
         ::operator delete (m_chunks[i], std::align_val_t{alignof(CDS_MapNode)});
     m_chunkCount = 0;
     m_carved = 0;
-    m_free = nullptr;
+    m_free = 0;
+    m_given = false;
 }
 
 // --- Index of a large map ----------------------------------------------------------------
 
-// Room for `size` slots, taken before they are filled so that a large table can be backed
-// by huge pages.
-void CDS_MapIndex::Reserve(std::vector<Slot>& slots, size_t size) {
-    slots.reserve(size);
-    MemoryManager::AdviseLarge(slots.data(), size * sizeof(Slot));
-}
-
 CDS_MapIndex::CDS_MapIndex(size_t expected) {
     size_t size = 16;
     int bits = 4;
-    while (size < 2 * expected) {
+    while (size < expected) {
         size *= 2;
         ++bits;
     }
-    Reserve(m_slots, size);
-    m_slots.assign(size, Slot{0, 0});
-    m_mask = size - 1;
+    m_heads.reserve(size);
+    MemoryManager::AdviseLarge(m_heads.data(), size * sizeof(uint32_t));
+    m_heads.assign(size, 0);
     m_shift = 64 - bits;
 }
 
-uint32_t& CDS_MapIndex::Place(uint32_t hash) {
-    if (2 * (m_used + 1) > m_slots.size()) Grow();
-    size_t i = Home(hash);
-    while (m_slots[i].node != 0 && m_slots[i].hash != hash)
-        i = (i + 1) & m_mask;
-    if (m_slots[i].node == 0) {
-        m_slots[i].hash = hash;
-        ++m_used;
-    }
-    return m_slots[i].node;
+void CDS_MapIndex::Append(const CDS_MapNodePool& pool, uint32_t link) {
+    uint32_t* end = &m_heads[Home(pool.At(link - 1)->hash)];
+    while (*end != 0)
+        end = &pool.At(*end - 1)->indexNext;
+    *end = link;
 }
 
-void CDS_MapIndex::Erase(uint32_t hash) {
-    size_t i = Home(hash);
-    while (m_slots[i].hash != hash || m_slots[i].node == 0) {
-        if (m_slots[i].node == 0) return;
-        i = (i + 1) & m_mask;
-    }
-    // Later slots of the same run move back so that every probe still reaches its hash.
-    for (size_t j = (i + 1) & m_mask; m_slots[j].node != 0; j = (j + 1) & m_mask) {
-        const size_t home = Home(m_slots[j].hash);
-        const bool stays = i <= j ? (i < home && home <= j) : (i < home || home <= j);
-        if (stays) continue;
-        m_slots[i] = m_slots[j];
-        i = j;
-    }
-    m_slots[i].node = 0;
-    --m_used;
+void CDS_MapIndex::Remove(const CDS_MapNodePool& pool, uint32_t link) {
+    CDS_MapNode* node = pool.At(link - 1);
+    for (uint32_t* at = &m_heads[Home(node->hash)]; *at != 0; at = &pool.At(*at - 1)->indexNext)
+        if (*at == link) {
+            *at = node->indexNext;
+            node->indexNext = 0;
+            return;
+        }
 }
 
-void CDS_MapIndex::Grow() {
-    std::vector<Slot> old;
-    old.swap(m_slots);
-    Reserve(m_slots, old.size() * 2);
-    m_slots.assign(old.size() * 2, Slot{0, 0});
-    m_mask = m_slots.size() - 1;
+void CDS_MapIndex::Restart() {
+    const size_t size = m_heads.size() * 2;
+    std::vector<uint32_t>().swap(m_heads);
+    m_heads.reserve(size);
+    MemoryManager::AdviseLarge(m_heads.data(), size * sizeof(uint32_t));
+    m_heads.assign(size, 0);
     --m_shift;
-    for (const Slot& slot : old) {
-        if (slot.node == 0) continue;
-        size_t i = Home(slot.hash);
-        while (m_slots[i].node != 0)
-            i = (i + 1) & m_mask;
-        m_slots[i] = slot;
+}
+
+void CDS_MapIndex::Grow(const CDS_MapNodePool& pool) {
+    std::vector<uint32_t> old;
+    old.swap(m_heads);
+    m_heads.reserve(old.size() * 2);
+    MemoryManager::AdviseLarge(m_heads.data(), old.size() * 2 * sizeof(uint32_t));
+    m_heads.assign(old.size() * 2, 0);
+    --m_shift;
+    // One more bit of the home: chain i splits into chains 2i and 2i + 1.
+    for (size_t i = 0; i < old.size(); ++i) {
+        uint32_t* ends[2] = {&m_heads[2 * i], &m_heads[2 * i + 1]};
+        for (uint32_t link = old[i]; link != 0;) {
+            CDS_MapNode* node = pool.At(link - 1);
+            const uint32_t next = node->indexNext;
+            node->indexNext = 0;
+            uint32_t*& end = ends[Home(node->hash) & 1];
+            *end = link;
+            end = &node->indexNext;
+            link = next;
+        }
     }
 }
 
@@ -253,24 +250,48 @@ void Hash::Insert(uint32_t hash, const RValue* key, const RValue* value) {
             return;
         LeaveDense();
     }
-    CDS_MapNode* node = NewNode(pool, hash, key, value);
+    const uint32_t link = NewNode(pool, hash, key, value);
+    CDS_MapNode* node = pool.At(link - 1);
     CDS_MapBucket& bucket = buckets[hash & static_cast<uint32_t>(mask)];
     node->prev = bucket.tail;
-    if (bucket.tail != nullptr)
-        bucket.tail->next = node;
+    if (bucket.tail != 0)
+        pool.At(bucket.tail - 1)->next = link;
     else
-        bucket.head = node;
-    bucket.tail = node;
+        bucket.head = link;
+    bucket.tail = link;
     ++count;
     if (directOn && node->entry.key.Kind() == VALUE_REAL)
-        DirectInsert(node);
+        DirectInsert(link);
     else if (index != nullptr)
-        IndexNode(node);
+        IndexAppend(link);
     else if (count > kIndexLoad * (mask + 1))
         BuildIndex();
 }
 
-void Hash::DirectInsert(CDS_MapNode* node) {
+// When every node of the pool is in use in the order of its number (no node was deleted),
+// the grown index is made by a walk of the pool from its last node back, each node put at its
+// chain's start: the nodes are read in the order they lie, and each hash's nodes end up in
+// the order they were added, their bucket's. Otherwise the chains split (Grow).
+void Hash::IndexAppend(uint32_t link) {
+    if (!index->Full(static_cast<size_t>(count))) {
+        index->Append(pool, link);
+        return;
+    }
+    if (!pool.InNumberOrder()) {
+        index->Grow(pool);
+        index->Append(pool, link);
+        return;
+    }
+    index->Restart();
+    for (uint32_t n = pool.Carved(); n != 0; --n) { // the new node among them
+        CDS_MapNode* node = pool.At(n - 1);
+        if (directOn && node->entry.key.Kind() == VALUE_REAL) continue; // in the array
+        index->Prepend(node, n);
+    }
+}
+
+void Hash::DirectInsert(uint32_t link) {
+    const CDS_MapNode* node = pool.At(link - 1);
     uint32_t k;
     if (!DirectKey(&node->entry.key, &k) || k > Hash::DirectLimit(count)) {
         LeaveDirect();
@@ -286,7 +307,7 @@ void Hash::DirectInsert(CDS_MapNode* node) {
         LeaveDirect();
         return;
     }
-    direct[k] = node->number + 1;
+    direct[k] = link;
 }
 
 void Hash::LeaveDirect() {
@@ -298,7 +319,8 @@ void Hash::LeaveDirect() {
 bool Hash::DirectFits() const {
     std::vector<uint32_t> seen;
     for (int32_t b = 0; b <= mask; ++b)
-        for (const CDS_MapNode* node = buckets[b].head; node != nullptr; node = node->next) {
+        for (const CDS_MapNode* node = pool.Node(buckets[b].head); node != nullptr;
+             node = pool.Node(node->next)) {
             const RValue& key = node->entry.key;
             if (key.Kind() != VALUE_REAL) continue;
             uint32_t k;
@@ -311,19 +333,6 @@ bool Hash::DirectFits() const {
             seen[k] = 1;
         }
     return true;
-}
-
-// Appends the node to the end of its hash's run (it is the newest node of that hash).
-void Hash::IndexNode(CDS_MapNode* node) {
-    uint32_t& first = index->Place(node->hash);
-    if (first == 0) {
-        first = node->number + 1;
-        return;
-    }
-    CDS_MapNode* last = pool.At(first - 1);
-    while (last->sameHashNext != nullptr)
-        last = last->sameHashNext;
-    last->sameHashNext = node;
 }
 
 // The first build (a map that just outgrew its buckets) keeps reals in the array when they
@@ -341,12 +350,14 @@ void Hash::BuildIndex() {
     index = std::make_unique<CDS_MapIndex>(static_cast<size_t>(count) * 2);
     directOn = first && DirectFits();
     for (int32_t b = 0; b <= mask; ++b)
-        for (CDS_MapNode* node = buckets[b].head; node != nullptr; node = node->next) {
-            node->sameHashNext = nullptr;
+        for (uint32_t link = buckets[b].head; link != 0;) {
+            CDS_MapNode* node = pool.At(link - 1);
+            node->indexNext = 0;
             if (directOn && node->entry.key.Kind() == VALUE_REAL)
-                DirectInsert(node);
+                DirectInsert(link);
             else
-                IndexNode(node);
+                index->Append(pool, link);
+            link = node->next;
         }
 }
 
@@ -391,7 +402,8 @@ void FreeBlock(void* block, size_t bytes) {
 bool Hash::DenseFits() const {
     std::vector<uint8_t> seen;
     for (int32_t b = 0; b <= mask; ++b)
-        for (const CDS_MapNode* node = buckets[b].head; node != nullptr; node = node->next) {
+        for (const CDS_MapNode* node = pool.Node(buckets[b].head); node != nullptr;
+             node = pool.Node(node->next)) {
             uint32_t k;
             if (!DenseKey(&node->entry.key, &k) || !DenseValue(&node->entry.value) ||
                 k > Hash::DirectLimit(count))
@@ -492,18 +504,19 @@ void Hash::FreeDense() {
 // (buckets walked in turn).
 void Hash::EnterDense() {
     for (int32_t b = 0; b <= mask; ++b) {
-        for (CDS_MapNode* node = buckets[b].head; node != nullptr;) {
-            CDS_MapNode* next = node->next;
+        for (uint32_t link = buckets[b].head; link != 0;) {
+            CDS_MapNode* node = pool.At(link - 1);
+            const uint32_t next = node->next;
             uint32_t k = 0; // DenseFits has checked every key
             DenseKey(&node->entry.key, &k);
             DenseReserve(k);
             std::memcpy(static_cast<void*>(&dense[k]), &node->entry.value, sizeof(RValue));
             DenseMark(k);
-            pool.Give(node);
-            node = next;
+            pool.Give(link);
+            link = next;
         }
-        buckets[b].head = nullptr;
-        buckets[b].tail = nullptr;
+        buckets[b].head = 0;
+        buckets[b].tail = 0;
     }
     pool.FreeAll();
     denseOn = true;
@@ -529,36 +542,22 @@ void Hash::LeaveDense() {
 }
 
 void Hash::Delete(CDS_MapNode* node) {
+    const uint32_t link = LinkOf(node);
     CDS_MapBucket& bucket = buckets[node->hash & static_cast<uint32_t>(mask)];
-    if (node->prev != nullptr)
-        node->prev->next = node->next;
+    if (node->prev != 0)
+        pool.At(node->prev - 1)->next = node->next;
     else
         bucket.head = node->next;
-    if (node->next != nullptr)
-        node->next->prev = node->prev;
+    if (node->next != 0)
+        pool.At(node->next - 1)->prev = node->prev;
     else
         bucket.tail = node->prev;
     uint32_t k;
-    if (directOn && DirectKey(&node->entry.key, &k)) {
+    if (directOn && DirectKey(&node->entry.key, &k))
         direct[k] = 0;
-    } else if (index != nullptr) {
-        const uint32_t firstNumber = index->Find(node->hash);
-        if (firstNumber != 0) {
-            CDS_MapNode* first = pool.At(firstNumber - 1);
-            if (first == node) {
-                if (node->sameHashNext != nullptr)
-                    index->Place(node->hash) = node->sameHashNext->number + 1;
-                else
-                    index->Erase(node->hash);
-            } else {
-                CDS_MapNode* before = first;
-                while (before->sameHashNext != nullptr && before->sameHashNext != node)
-                    before = before->sameHashNext;
-                before->sameHashNext = node->sameHashNext;
-            }
-        }
-    }
-    DeleteNode(pool, node);
+    else if (index != nullptr)
+        index->Remove(pool, link);
+    DeleteNode(pool, link);
     --count;
     if (count == 0) pool.FreeAll(); // an emptied map gives its memory back
 }
@@ -575,13 +574,13 @@ void Hash::Clear() {
     }
     denseTried = false;
     for (int32_t b = mask; b >= 0; --b) {
-        CDS_MapNode* node = buckets[b].head;
-        buckets[b].head = nullptr;
-        buckets[b].tail = nullptr;
-        while (node != nullptr) {
-            CDS_MapNode* next = node->next;
-            DeleteNode(pool, node);
-            node = next;
+        uint32_t link = buckets[b].head;
+        buckets[b].head = 0;
+        buckets[b].tail = 0;
+        while (link != 0) {
+            const uint32_t next = pool.At(link - 1)->next;
+            DeleteNode(pool, link);
+            link = next;
         }
     }
     count = 0;
@@ -763,15 +762,15 @@ void CDS_Map::AppendUnchecked(const RValue* key, const RValue* value) {
 CDS_MapNode* CDS_Map::First() const {
     Settle();
     for (int32_t b = 0; b <= m_hash.mask; ++b)
-        if (m_hash.buckets[b].head != nullptr) return m_hash.buckets[b].head;
+        if (m_hash.buckets[b].head != 0) return m_hash.pool.At(m_hash.buckets[b].head - 1);
     return nullptr;
 }
 
 CDS_MapNode* CDS_Map::Next(const CDS_MapNode* node) const {
-    if (node->next != nullptr) return node->next;
+    if (node->next != 0) return m_hash.pool.At(node->next - 1);
     for (int32_t b = static_cast<int32_t>(node->hash & static_cast<uint32_t>(m_hash.mask)) + 1;
          b <= m_hash.mask; ++b)
-        if (m_hash.buckets[b].head != nullptr) return m_hash.buckets[b].head;
+        if (m_hash.buckets[b].head != 0) return m_hash.pool.At(m_hash.buckets[b].head - 1);
     return nullptr;
 }
 
@@ -783,7 +782,7 @@ CDS_MapEntry* CDS_Map::FindFirst() const {
 CDS_MapEntry* CDS_Map::FindLast() const {
     Settle();
     for (int32_t b = m_hash.mask; b >= 0; --b)
-        if (m_hash.buckets[b].tail != nullptr) return &m_hash.buckets[b].tail->entry;
+        if (m_hash.buckets[b].tail != 0) return &m_hash.pool.At(m_hash.buckets[b].tail - 1)->entry;
     return nullptr;
 }
 

@@ -21,16 +21,16 @@ struct CDS_MapEntry {
     RValue value; // owned copy; may own a nested list or map through a mark
 };
 
-// One pair of a map with its links: 64 bytes, one cache line (the pool aligns its chunks).
-struct alignas(64) CDS_MapNode {
-    CDS_MapNode* prev;
-    CDS_MapNode* next;
+// One pair of a map with its links, 48 bytes: the links are node numbers plus 1 in the
+// map's node pool (0: none), where pointers would take 64 bytes a node.
+struct CDS_MapNode {
+    uint32_t prev;      // the node before it in its bucket
+    uint32_t next;      // the node after it in its bucket; the next free node while free
     uint32_t hash;
-    uint32_t number;              // the node's number in its map's node pool
-    CDS_MapNode* sameHashNext;    // the next node of the same hash (only while indexed)
+    uint32_t indexNext; // the next node of its index chain (only while the map is indexed)
     CDS_MapEntry entry;
 };
-static_assert(sizeof(CDS_MapNode) == 64, "a node fills one cache line");
+static_assert(sizeof(CDS_MapNode) == 48, "a node is its pair and four 32-bit links");
 
 // The storage of one map's nodes: nodes carved in turn from chunks of 16, 32, 64, ...
 // nodes, so that a node has a 32-bit number (the order it was carved in) that leads back
@@ -43,19 +43,25 @@ class CDS_MapNodePool {
     CDS_MapNodePool(const CDS_MapNodePool&) = delete;
     CDS_MapNodePool& operator=(const CDS_MapNodePool&) = delete;
 
-    // A node, uninitialised but for its number.
-    CDS_MapNode* Take();
-    void Give(CDS_MapNode* node);
+    // A node's link (its number plus 1); the node is uninitialised.
+    uint32_t Take();
+    // Gives back the node of `link`.
+    void Give(uint32_t link);
     // The node of number `number`.
     CDS_MapNode* At(uint32_t number) const {
         const uint32_t j = number + kFirstChunk;
         const int chunk = 31 - std::countl_zero(j) - kFirstChunkBits;
         return static_cast<CDS_MapNode*>(m_chunks[chunk]) + (j - (kFirstChunk << chunk));
     }
+    // The node of a link (its number plus 1), null for 0.
+    CDS_MapNode* Node(uint32_t link) const { return link != 0 ? At(link - 1) : nullptr; }
     // Frees every chunk; every node must have been given back.
     void FreeAll();
-    // The nodes carved so far: numbers 0 to Carved() - 1 (a node given back holds undefined).
+    // Nodes carved since the pool was made or emptied: their links are 1 to this.
     uint32_t Carved() const { return m_carved; }
+    // No node was given back since then: every carved node is in use, and their numbers run
+    // in the order they were taken.
+    bool InNumberOrder() const { return !m_given; }
 
   private:
     static constexpr int kFirstChunkBits = 4;
@@ -63,60 +69,64 @@ class CDS_MapNodePool {
 
     void* m_chunks[32] = {};
     int m_chunkCount = 0;
-    uint32_t m_carved = 0;         // nodes carved so far, the next node's number
-    CDS_MapNode* m_free = nullptr; // given-back nodes, linked through next
+    uint32_t m_carved = 0; // nodes carved so far, the next node's number
+    uint32_t m_free = 0;   // the link of the first given-back node (linked through next)
+    bool m_given = false;  // a node was given back since the pool was made or emptied
 };
 
-// The index of a large map: the number of the first node of each full 32-bit hash in one
-// open-addressing table (a power-of-two size kept at most half full, linear probing), so
-// that a lookup touches one 8-byte slot of a flat array where a node-based map would chase
-// pointers.
+// The index of a large map: chains of nodes by their full 32-bit hash, a table of the first
+// node's link of each chain (a power-of-two count of chains, at least one for each entry)
+// and each node's indexNext. A chain holds the nodes of several hashes; the nodes of one hash
+// keep their bucket's order in it (a node is appended at its chain's end), so a lookup
+// visits them in the order the bucket walk would have compared them, after a few nodes of
+// other hashes (under one on average). 4 to 8 bytes an entry, where a table of {hash, node}
+// kept half empty took 16 to 32.
 class CDS_MapIndex {
   public:
+    // Chains for `expected` entries, all empty.
     explicit CDS_MapIndex(size_t expected);
-    // The number of the first node of `hash` plus 1, or 0 when there is none.
-    uint32_t Find(uint32_t hash) const {
-        for (size_t i = Home(hash);; i = (i + 1) & m_mask) {
-            const Slot& slot = m_slots[i];
-            if (slot.node == 0) return 0;
-            if (slot.hash == hash) return slot.node;
-        }
+    // The link of the first node of the chain where nodes of `hash` are, 0 when empty.
+    uint32_t Head(uint32_t hash) const { return m_heads[Home(hash)]; }
+    // Whether an index of `entries` entries wants more chains (Grow or Restart).
+    bool Full(size_t entries) const { return entries > m_heads.size(); }
+    // Appends the node of `link` (its hash set) to the end of its chain.
+    void Append(const CDS_MapNodePool& pool, uint32_t link);
+    // Takes the node of `link` out of its chain.
+    void Remove(const CDS_MapNodePool& pool, uint32_t link);
+    // Doubles the chains: a chain's nodes go to the two chains its home splits into, each in
+    // the order they had (every node of the index is read, in chain order).
+    void Grow(const CDS_MapNodePool& pool);
+    // Twice the chains, all empty, for the caller to fill with Prepend (nodes from the last
+    // to the first: a walk of the pool in its order, which reads the nodes as they lie).
+    void Restart();
+    // Puts the node of `link` (its hash set) at the start of its chain.
+    void Prepend(CDS_MapNode* node, uint32_t link) {
+        uint32_t& head = m_heads[Home(node->hash)];
+        node->indexNext = head;
+        head = link;
     }
-    // The place of `hash`'s first node (its number plus 1), 0 when the hash was not there
-    // (it is now).
-    uint32_t& Place(uint32_t hash);
-    // Forgets `hash`.
-    void Erase(uint32_t hash);
 
   private:
-    struct Slot {
-        uint32_t hash;
-        uint32_t node; // the node's number plus 1; 0: the slot is empty
-    };
     size_t Home(uint32_t hash) const {
         return static_cast<size_t>((hash * 0x9E3779B97F4A7C15ull) >> m_shift);
     }
-    void Grow();
-    static void Reserve(std::vector<Slot>& slots, size_t size);
 
-    std::vector<Slot> m_slots;
-    size_t m_mask = 0;
+    std::vector<uint32_t> m_heads;
     int m_shift = 64;
-    size_t m_used = 0;
 };
 
 struct CDS_MapBucket {
-    CDS_MapNode* head;
-    CDS_MapNode* tail;
+    uint32_t head; // links of the first and last node of the bucket's chain
+    uint32_t tail;
 };
 
 // The map's table of buckets; a node with hash h lives in bucket h AND mask.
 //
 // The bucket count is fixed when the map is made (the iteration order depends on it), so a
 // large map has long chains. Once a map holds more than kIndexLoad entries per bucket it
-// also keeps an index from the full 32-bit hash to the first node of that hash, the nodes
-// of one hash linked through sameHashNext in their chain order: a lookup then visits only
-// the nodes that the chain walk would have compared, in the same order.
+// also keeps an index by the full 32-bit hash (CDS_MapIndex): a lookup then visits, of the
+// nodes that the chain walk would have compared, only those of the key's hash, in the same
+// order.
 //
 // A large map whose real keys are all whole numbers from 0 up (and not far beyond its size)
 // finds them through a flat array by key instead (`direct`): the node of key k is at place
@@ -226,7 +236,7 @@ struct Hash {
     // The node of key place `k` while the array is in use (the caller checked the key and
     // the epsilon); null when the map has no such key.
     CDS_MapNode* DirectFind(uint32_t k) const {
-        return k < direct.size() && direct[k] != 0 ? pool.At(direct[k] - 1) : nullptr;
+        return k < direct.size() ? pool.Node(direct[k]) : nullptr;
     }
     // Drops the array: every node is indexed by its hash.
     void LeaveDirect();
@@ -235,29 +245,39 @@ struct Hash {
     void Insert(uint32_t hash, const RValue* key, const RValue* value);
     // Unlinks the node and releases its entry's key and value, the entry and the node.
     void Delete(CDS_MapNode* node);
+    // The link of a node of the map (its number plus 1), read from the node before it in its
+    // bucket or from the bucket's head.
+    uint32_t LinkOf(const CDS_MapNode* node) const {
+        if (node->prev != 0) return pool.At(node->prev - 1)->next;
+        return buckets[node->hash & static_cast<uint32_t>(mask)].head;
+    }
     // Empties every bucket (last to first) releasing every entry; no cascade.
     void Clear();
     // The first node in chain order whose hash is `hash` and for which `match` holds.
     template <typename Match>
     CDS_MapNode* FindFirst(uint32_t hash, Match match) const {
         if (index != nullptr) {
-            const uint32_t first = index->Find(hash);
-            if (first == 0) return nullptr;
-            for (CDS_MapNode* node = pool.At(first - 1); node != nullptr; node = node->sameHashNext)
-                if (match(node)) return node;
+            for (uint32_t link = index->Head(hash); link != 0;) {
+                CDS_MapNode* node = pool.At(link - 1);
+                if (node->hash == hash && match(node)) return node;
+                link = node->indexNext;
+            }
             return nullptr;
         }
-        for (CDS_MapNode* node = buckets[hash & static_cast<uint32_t>(mask)].head; node != nullptr;
-             node = node->next)
+        for (uint32_t link = buckets[hash & static_cast<uint32_t>(mask)].head; link != 0;) {
+            CDS_MapNode* node = pool.At(link - 1);
             if (node->hash == hash && match(node)) return node;
+            link = node->next;
+        }
         return nullptr;
     }
 
   private:
-    void IndexNode(CDS_MapNode* node);
     void BuildIndex();
-    // Puts a newly linked node with a real key into the array (or drops the array).
-    void DirectInsert(CDS_MapNode* node);
+    // Puts a newly linked node (of `link`) into the index, the chains doubled first when full.
+    void IndexAppend(uint32_t link);
+    // Puts a newly linked node (of `link`) with a real key into the array (or drops the array).
+    void DirectInsert(uint32_t link);
     // Whether the array can hold every node of the map now (see BuildIndex).
     bool DirectFits() const;
     // Whether every node holds a dense key and a dense value, no place repeated or far

@@ -50,6 +50,32 @@ template <bool CInstance::*Field> BUILTIN_SETTER(SetFlagB) {
     self->*Field = Builtin_B(value);
     return true;
 }
+// Fields of the rarely used state (InstanceExtra), read as their defaults without a record.
+template <typename T, T InstanceExtra::*Field> BUILTIN_GETTER(GetExtra) {
+    if (Builtin_NoInstance(self)) return false;
+    Builtin_SetReal(out, self->Extra().*Field);
+    return true;
+}
+template <bool InstanceExtra::*Field> BUILTIN_GETTER(GetExtraFlag) {
+    if (Builtin_NoInstance(self)) return false;
+    Builtin_SetReal(out, self->Extra().*Field ? 1 : 0);
+    return true;
+}
+template <float InstanceExtra::*Field> BUILTIN_SETTER(SetExtraF) {
+    if (Builtin_NoInstance(self)) return false;
+    Instance_SetExtra(self, Field, Builtin_F(value));
+    return true;
+}
+template <int32_t InstanceExtra::*Field> BUILTIN_SETTER(SetExtraFI) {
+    if (Builtin_NoInstance(self)) return false;
+    Instance_SetExtra(self, Field, Builtin_FI(value));
+    return true;
+}
+template <bool InstanceExtra::*Field> BUILTIN_SETTER(SetExtraB) {
+    if (Builtin_NoInstance(self)) return false;
+    Instance_SetExtra(self, Field, Builtin_B(value));
+    return true;
+}
 // F through a setter routine of the instance.
 template <void (CInstance::*Set)(float)> BUILTIN_SETTER(SetThroughF) {
     if (Builtin_NoInstance(self)) return false;
@@ -183,6 +209,7 @@ BUILTIN_GETTER(GetWebGLEnabled) {
 }
 
 using I = CInstance;
+using E = InstanceExtra;
 
 // Registration order of the instance group up to async_load: {name, getter, setter, runs no
 // game code (x and y: the position and the bounding box's mark alone)}.
@@ -230,15 +257,16 @@ const BuiltinVariableDef kInstanceVariables[] = {
     {"path_position", GetFloat<&I::pathPosition>, SetThroughF<&I::SetPathPosition>},
     {"path_positionprevious", GetFloat<&I::pathPositionPrevious>,
      SetThroughF<&I::SetPathPositionPrevious>},
-    {"path_speed", GetFloat<&I::pathSpeed>, SetPathSpeed},
-    {"path_scale", GetFloat<&I::pathScale>, SetFloatF<&I::pathScale>},
-    {"path_orientation", GetFloat<&I::pathOrientation>, SetFloatF<&I::pathOrientation>},
-    {"path_endaction", GetInt<&I::pathEndAction>, SetIntFI<&I::pathEndAction>},
-    {"timeline_index", GetInt<&I::timelineIndex>, SetIntFI<&I::timelineIndex>},
-    {"timeline_position", GetFloat<&I::timelinePosition>, SetFloatF<&I::timelinePosition>},
-    {"timeline_speed", GetFloat<&I::timelineSpeed>, SetFloatF<&I::timelineSpeed>},
+    {"path_speed", GetExtra<float, &E::pathSpeed>, SetPathSpeed},
+    {"path_scale", GetExtra<float, &E::pathScale>, SetExtraF<&E::pathScale>},
+    {"path_orientation", GetExtra<float, &E::pathOrientation>, SetExtraF<&E::pathOrientation>},
+    {"path_endaction", GetExtra<int32_t, &E::pathEndAction>, SetExtraFI<&E::pathEndAction>},
+    {"timeline_index", GetExtra<int32_t, &E::timelineIndex>, SetExtraFI<&E::timelineIndex>},
+    {"timeline_position", GetExtra<float, &E::timelinePosition>,
+     SetExtraF<&E::timelinePosition>},
+    {"timeline_speed", GetExtra<float, &E::timelineSpeed>, SetExtraF<&E::timelineSpeed>},
     {"timeline_running", GetFlag<&I::timelineRunning>, SetFlagB<&I::timelineRunning>},
-    {"timeline_loop", GetFlag<&I::timelineLoop>, SetFlagB<&I::timelineLoop>},
+    {"timeline_loop", GetExtraFlag<&E::timelineLoop>, SetExtraB<&E::timelineLoop>},
     {"async_load", GetAsyncLoad, nullptr},
 };
 

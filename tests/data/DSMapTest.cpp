@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -761,86 +762,146 @@ TEST_F(DSMap, EveryHandleFormNamesTheMapItNamesInLineOrNot) {
     }
 }
 
-// The index of large maps against a plain map of the same hashes, through growth and
-// through erasures inside runs of neighbouring slots (small hashes crowd a few home slots,
-// so runs wrap around the table's end and erasures must move later slots back). The index
-// holds node numbers plus 1 (0: none).
-TEST(DSMapIndex, FindsWhatWasPlacedAndForgetsWhatWasErased) {
+// The index of large maps against the order the nodes were appended in, through the chains'
+// doubling and through removals: each hash's chain holds every live node of that hash, in the
+// order they were appended (the bucket order a lookup must keep), and no removed one. Small
+// hashes crowd a few chains; repeated hashes put runs of one hash in a chain.
+TEST(DSMapIndex, ChainsHoldEachHashsNodesInTheOrderTheyCame) {
     struct Case {
         const char* name;
-        uint32_t step; // hashes are i * step
+        uint32_t step; // node i has hash (i / repeat) * step
         int count;
+        int repeat;
     };
-    const Case cases[] = {{"spread hashes", 2654435761u, 3000}, {"neighbouring hashes", 1, 3000},
-                          {"hashes in the high bits", 1u << 24, 200}};
+    const Case cases[] = {{"spread hashes", 2654435761u, 3000, 1},
+                          {"neighbouring hashes", 1, 3000, 1},
+                          {"hashes in the high bits", 1u << 24, 200, 1},
+                          {"repeated hashes", 2654435761u, 3000, 7}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        CDS_MapNodePool pool;
         CDS_MapIndex index(4);
-        std::map<uint32_t, uint32_t> reference;
-        // Node i is named by i + 1 (as the map names node number i).
-        auto nodeOf = [](int i) { return static_cast<uint32_t>(i) + 1; };
-        auto check = [&](int upTo) {
-            for (int i = 0; i < upTo; ++i) {
-                const uint32_t hash = static_cast<uint32_t>(i) * c.step;
-                auto found = reference.find(hash);
-                ASSERT_EQ(index.Find(hash), found == reference.end() ? 0u : found->second)
-                    << "hash " << hash;
+        std::vector<uint32_t> order; // links in the order they were appended, 0 once removed
+        size_t entries = 0;
+        auto hashOf = [&](int i) { return static_cast<uint32_t>(i / c.repeat) * c.step; };
+        auto append = [&](int i) {
+            const uint32_t link = pool.Take();
+            CDS_MapNode* node = pool.Node(link);
+            node->hash = hashOf(i);
+            node->indexNext = 0;
+            if (index.Full(++entries)) index.Grow(pool);
+            index.Append(pool, link);
+            order.push_back(link);
+        };
+        auto remove = [&](size_t at) {
+            index.Remove(pool, order[at]);
+            pool.Give(order[at]);
+            order[at] = 0;
+            --entries;
+        };
+        auto check = [&]() {
+            std::map<uint32_t, std::vector<uint32_t>> expected;
+            for (uint32_t link : order)
+                if (link != 0) expected[pool.Node(link)->hash].push_back(link);
+            for (int i = 0; i < c.count; ++i) {
+                const uint32_t hash = hashOf(i);
+                std::vector<uint32_t> found;
+                for (uint32_t link = index.Head(hash); link != 0;
+                     link = pool.Node(link)->indexNext)
+                    if (pool.Node(link)->hash == hash) found.push_back(link);
+                ASSERT_EQ(found, expected[hash]) << "hash " << hash;
             }
         };
-        for (int i = 0; i < c.count; ++i) {
-            const uint32_t hash = static_cast<uint32_t>(i) * c.step;
-            uint32_t& place = index.Place(hash);
-            ASSERT_EQ(place, 0u);
-            place = nodeOf(i);
-            reference[hash] = place;
-        }
-        check(c.count);
-        // Placing a hash again finds its node; erasing one that is not there changes nothing.
-        EXPECT_EQ(index.Place(0), nodeOf(0));
-        index.Erase(static_cast<uint32_t>(c.count) * c.step);
+        for (int i = 0; i < c.count; ++i)
+            append(i);
+        check();
         for (int round = 0; round < 3; ++round) {
-            for (int i = round; i < c.count; i += 3 + round) {
-                const uint32_t hash = static_cast<uint32_t>(i) * c.step;
-                index.Erase(hash);
-                reference.erase(hash);
-            }
-            check(c.count);
+            for (size_t at = static_cast<size_t>(round); at < order.size();
+                 at += static_cast<size_t>(3 + round))
+                if (order[at] != 0) remove(at);
+            check();
         }
-        // Erased hashes can come back.
-        for (int i = 0; i < c.count; i += 7) {
-            const uint32_t hash = static_cast<uint32_t>(i) * c.step;
-            index.Place(hash) = nodeOf(i);
-            reference[hash] = nodeOf(i);
-        }
-        check(c.count);
+        // Removed hashes come back, at their chains' ends.
+        for (int i = 0; i < c.count; i += 5)
+            append(i);
+        check();
     }
 }
 
-// A map's node pool numbers its blocks in the order they were carved, across the chunks
-// (16, 32, 64, ... blocks): each number leads back to its own block, blocks given back are
-// taken again (newest first) with their numbers, and after FreeAll numbering starts again.
-TEST(DSMapNodePool, NumbersLeadBackToTheirNodesAcrossChunks) {
+// A map's node pool numbers its nodes in the order they were carved, across the chunks
+// (16, 32, 64, ... nodes): each link (the number plus 1) leads back to its own node, nodes
+// given back are taken again (newest first) with their links, and after FreeAll numbering
+// starts again.
+TEST(DSMapNodePool, LinksLeadBackToTheirNodesAcrossChunks) {
     for (const int count : {2, 16, 17, 48, 49, 1000}) {
         SCOPED_TRACE(count);
         CDS_MapNodePool pool;
-        std::vector<CDS_MapNode*> nodes;
+        std::vector<uint32_t> links;
         for (int i = 0; i < count; ++i) {
-            CDS_MapNode* node = pool.Take();
-            ASSERT_EQ(node->number, static_cast<uint32_t>(i));
-            node->hash = static_cast<uint32_t>(i) * 7; // the block is writable as a node
-            nodes.push_back(node);
+            const uint32_t link = pool.Take();
+            ASSERT_EQ(link, static_cast<uint32_t>(i) + 1);
+            pool.Node(link)->hash = static_cast<uint32_t>(i) * 7; // the node is writable
+            links.push_back(link);
         }
+        std::set<const CDS_MapNode*> distinct;
         for (int i = 0; i < count; ++i) {
-            ASSERT_EQ(pool.At(static_cast<uint32_t>(i)), nodes[static_cast<size_t>(i)]);
-            EXPECT_EQ(nodes[static_cast<size_t>(i)]->hash, static_cast<uint32_t>(i) * 7);
+            const CDS_MapNode* node = pool.At(static_cast<uint32_t>(i));
+            EXPECT_EQ(node, pool.Node(links[static_cast<size_t>(i)]));
+            EXPECT_EQ(node->hash, static_cast<uint32_t>(i) * 7);
+            distinct.insert(node);
         }
-        pool.Give(nodes[0]);
-        pool.Give(nodes.back());
-        EXPECT_EQ(pool.Take(), nodes.back());
-        EXPECT_EQ(pool.Take(), nodes[0]);
-        EXPECT_EQ(pool.Take()->number, static_cast<uint32_t>(count)); // a fresh block
+        EXPECT_EQ(distinct.size(), static_cast<size_t>(count));
+        EXPECT_EQ(pool.Node(0), nullptr);
+        pool.Give(links[0]);
+        pool.Give(links.back());
+        EXPECT_EQ(pool.Take(), links.back());
+        EXPECT_EQ(pool.Take(), links[0]);
+        EXPECT_EQ(pool.Take(), static_cast<uint32_t>(count) + 1); // a fresh node
         pool.FreeAll();
-        EXPECT_EQ(pool.Take()->number, 0u);
+        EXPECT_EQ(pool.Take(), 1u);
+    }
+}
+
+// A key appended twice, then enough other keys that the index's chains double several
+// times: with every node in use (the chains remade by a walk of the node pool) and after a
+// deletion (the chains split). The key's first entry is found first throughout, and every
+// other key with its own value.
+TEST_F(DSMap, ARepeatedKeyStaysFoundFirstWhileTheIndexGrows) {
+    for (const bool deletedOne : {false, true}) {
+        SCOPED_TRACE(deletedOne ? "after a deletion" : "every node in use");
+        CDS_Map map(1);
+        RValue twice, gone;
+        String_MakeValue(&twice, "twice");
+        String_MakeValue(&gone, "gone");
+        const RValue one = RValue_Real(1), two = RValue_Real(2);
+        map.AppendUnchecked(&twice, &one);
+        if (deletedOne) {
+            map.AppendUnchecked(&gone, &one);
+            ASSERT_TRUE(map.Delete(&gone));
+        }
+        map.AppendUnchecked(&twice, &two);
+        constexpr int kOthers = 5000;
+        std::vector<RValue> keys(kOthers);
+        for (int i = 0; i < kOthers; ++i) {
+            String_MakeValue(&keys[static_cast<size_t>(i)], ("k" + std::to_string(i)).c_str());
+            const RValue value = RValue_Real(i);
+            map.AppendUnchecked(&keys[static_cast<size_t>(i)], &value);
+            if (i % 97 == 0) ASSERT_EQ(map.Find(&twice)->value.val, 1.0) << i;
+        }
+        for (int i = 0; i < kOthers; ++i) {
+            const CDS_MapEntry* entry = map.Find(&keys[static_cast<size_t>(i)]);
+            ASSERT_NE(entry, nullptr) << i;
+            EXPECT_EQ(entry->value.val, i);
+        }
+        EXPECT_EQ(map.Find(&gone), nullptr);
+        EXPECT_TRUE(map.Delete(&twice));
+        EXPECT_EQ(map.Find(&twice)->value.val, 2.0);
+        EXPECT_TRUE(map.Delete(&twice));
+        EXPECT_EQ(map.Find(&twice), nullptr);
+        for (RValue& key : keys)
+            RValue_Release(key);
+        RValue_Release(twice);
+        RValue_Release(gone);
     }
 }
 

@@ -234,7 +234,8 @@ std::string Compare(const std::vector<uint32_t>& a, const std::vector<uint32_t>&
 
 // On a software rasterizer a surface stretched over the window is shown by the CPU: the X
 // server must show the pixels GL shows for the same draw (a 320 x 240 image of varied
-// pixels scaled three times, drawn by GL as a surface scaled by 3), copied, and blended by
+// pixels scaled three times, drawn by GL as a surface scaled by 3; and a 960 x 720 one at
+// its own size, which is read straight into the window's surface), copied, and blended by
 // alpha over the window's clear colour with pixels of every alpha. A draw on the window
 // after it, a read-back of the window (alpha too) and a change of the image after it was
 // handed over must see that picture too.
@@ -249,7 +250,9 @@ TEST_F(RenderTest, AScaledPictureShowsTheGlPixels) {
         auto* window = static_cast<SDL_Window*>(Graphics_GetDisplay()->NativeWindow());
         RenderState_Set(kRSAlphaBlendEnable, 1);
         RenderState_SetBlendMode(0);
-        const int32_t image = Surface_Create(320, 240, -1);
+        for (const int scale : {3, 1}) {
+        const int32_t width = 960 / scale, height = 720 / scale;
+        const int32_t image = Surface_Create(width, height, -1);
         // Opaque: a gradient and a one-pixel mark; see-through: the gradient in 32 strips of
         // alphas from 0 to 255 over a clear of alpha 0.
         auto paint = [&](uint32_t tint, bool seeThrough) {
@@ -257,8 +260,9 @@ TEST_F(RenderTest, AScaledPictureShowsTheGlPixels) {
             Graphics_Clear(0x00000000u, 1.0f, 0, 1);
             for (int k = 0; k < 32; ++k) {
                 DrawAlpha = !seeThrough || k == 31 ? 255 : k * 8 + 3;
-                Draw_RectangleColour(k * 10, 0, k * 10 + 10, 240, 0xFF0000u ^ tint, 0x00FF00u,
-                                     0x0000FFu, 0xFFFFFFu ^ tint, false);
+                const int32_t strip = width / 32;
+                Draw_RectangleColour(k * strip, 0, k * strip + strip, height, 0xFF0000u ^ tint,
+                                     0x00FF00u, 0x0000FFu, 0xFFFFFFu ^ tint, false);
             }
             DrawAlpha = 255;
             Draw_RectangleColour(7, 5, 8, 6, 0x336633u, 0x336633u, 0x336633u, 0x336633u, false);
@@ -272,7 +276,7 @@ TEST_F(RenderTest, AScaledPictureShowsTheGlPixels) {
         };
         auto drawn = [&] {
             clear();
-            Surface_DrawExt(image, 0, 0, 3, 3, 0, 0xFFFFFF, 1);
+            Surface_DrawExt(image, 0, 0, scale, scale, 0, 0xFFFFFF, 1);
             GraphicsFlush();
         };
         auto mark = [] {
@@ -289,10 +293,12 @@ TEST_F(RenderTest, AScaledPictureShowsTheGlPixels) {
             return ShownPixels(window, 960, 720);
         };
         for (bool seeThrough : {false, true}) {
-            const char* kind = seeThrough ? "blended" : "copied";
+            const std::string kindText =
+                std::to_string(scale) + (seeThrough ? " blended" : " copied");
+            const char* kind = kindText.c_str();
             auto shown = [&] {
                 clear();
-                return device->ShowScaledImage(texture(), 320, 240, seeThrough);
+                return device->ShowScaledImage(texture(), width, height, seeThrough);
             };
             uint32_t readDrawn[2] = {}, readShown[2] = {};
             auto read = [](uint32_t* out) {
@@ -308,11 +314,12 @@ TEST_F(RenderTest, AScaledPictureShowsTheGlPixels) {
             std::vector<uint32_t> onCpu = frame([&] { taken = shown(); });
             std::printf("%s: taken %d, %s\n", kind, taken,
                         Compare(reference, onCpu, 960).c_str());
-            // A thousand colours or more, and the one-pixel mark as whole 3 x 3 blocks.
+            // A thousand colours or more, and the one-pixel mark as whole blocks of the scale.
             std::set<uint32_t> colours(reference.begin(), reference.end());
             auto marks = std::count(reference.begin(), reference.end(), 0x336633u);
             std::printf("%s: varied %d\n", kind,
-                        colours.size() > 1000 && marks >= 9 && marks % 9 == 0);
+                        colours.size() > 1000 && marks >= scale * scale &&
+                            marks % (scale * scale) == 0);
             std::vector<uint32_t> markedDrawn = frame([&] {
                 drawn();
                 mark();
@@ -338,27 +345,49 @@ TEST_F(RenderTest, AScaledPictureShowsTheGlPixels) {
                         Compare(reference, kept, 960).c_str());
         }
         // A see-through picture over a picture still waiting is not blended over the clear
-        // colour beneath: it is left to be drawn.
+        // colour beneath: it is left to be drawn, over the first one.
         bool over = true;
-        frame([&] {
+        paint(0, true);
+        std::vector<uint32_t> twiceDrawn = frame([&] {
             clear();
-            device->ShowScaledImage(texture(), 320, 240, false);
-            over = device->ShowScaledImage(texture(), 320, 240, true);
+            RenderState_Set(kRSAlphaBlendEnable, 0); // the first one copied
+            Surface_DrawExt(image, 0, 0, scale, scale, 0, 0xFFFFFF, 1);
+            GraphicsFlush();
+            RenderState_Set(kRSAlphaBlendEnable, 1);
+            Surface_DrawExt(image, 0, 0, scale, scale, 0, 0xFFFFFF, 1);
+            GraphicsFlush();
         });
-        std::printf("over a picture: taken %d\n", over);
+        std::vector<uint32_t> twiceShown = frame([&] {
+            clear();
+            device->ShowScaledImage(texture(), width, height, false);
+            over = device->ShowScaledImage(texture(), width, height, true);
+            if (!over) {
+                Surface_DrawExt(image, 0, 0, scale, scale, 0, 0xFFFFFF, 1);
+                GraphicsFlush();
+            }
+        });
+        std::printf("%d over a picture: taken %d, %s\n", scale, over,
+                    Compare(twiceDrawn, twiceShown, 960).c_str());
+        Surface_Free(image, true);
+        }
         GR_D3D_Shutdown();
         Window_Destroy();
         Graphics_CloseDisplay();
     });
     if (child.output.find("device OpenGL llvmpipe") == std::string::npos)
         GTEST_SKIP() << "no llvmpipe OpenGL window on the X server: " << child.output;
-    for (const char* kind : {"copied", "blended"}) {
-        const std::string k = std::string(kind) + ": ";
-        for (const char* line : {"taken 1, same\n", "varied 1\n", "draw after same\n",
-                                 "read same, then same\n", "image changed after same\n"})
-            EXPECT_NE(child.output.find(k + line), std::string::npos) << k << line << child.output;
+    for (const char* scale : {"3", "1"}) {
+        for (const char* kind : {" copied", " blended"}) {
+            const std::string k = std::string(scale) + kind + ": ";
+            for (const char* line : {"taken 1, same\n", "varied 1\n", "draw after same\n",
+                                     "read same, then same\n", "image changed after same\n"})
+                EXPECT_NE(child.output.find(k + line), std::string::npos)
+                    << k << line << child.output;
+        }
+        EXPECT_NE(child.output.find(std::string(scale) + " over a picture: taken 0, same\n"),
+                  std::string::npos)
+            << child.output;
     }
-    EXPECT_NE(child.output.find("over a picture: taken 0\n"), std::string::npos) << child.output;
 }
 
 } // namespace

@@ -97,7 +97,7 @@ TEST_F(InstanceVariables, FlagRules) {
         EXPECT_EQ(self->solid, c.bi) << c.value;
         EXPECT_EQ(self->persistent, c.bi) << c.value;
         EXPECT_EQ(self->timelineRunning, c.b) << c.value;
-        EXPECT_EQ(self->timelineLoop, c.b) << c.value;
+        EXPECT_EQ(self->Extra().timelineLoop, c.b) << c.value;
         EXPECT_EQ(Real(self, "visible"), c.bi ? 1.0 : 0.0) << c.value;
         EXPECT_EQ(Real(self, "timeline_running"), c.b ? 1.0 : 0.0) << c.value;
     }
@@ -115,15 +115,15 @@ TEST_F(InstanceVariables, WholeNumberRulesRoundHalvesToEven) {
         Set(self, "alarm", c.value, 1);
         Set(self, "path_endaction", c.value);
         Set(self, "timeline_index", c.value);
-        EXPECT_EQ(self->alarm[1], c.fi) << c.value;
-        EXPECT_EQ(self->pathEndAction, c.fi) << c.value;
-        EXPECT_EQ(self->timelineIndex, c.fi) << c.value;
+        EXPECT_EQ(self->Extra().alarm[1], c.fi) << c.value;
+        EXPECT_EQ(self->Extra().pathEndAction, c.fi) << c.value;
+        EXPECT_EQ(self->Extra().timelineIndex, c.fi) << c.value;
     }
 }
 
 TEST_F(InstanceVariables, AlarmsUseElementZeroOutsideTheirRange) {
     Set(self, "alarm", 7, 11);
-    EXPECT_EQ(self->alarm[11], 7);
+    EXPECT_EQ(self->Extra().alarm[11], 7);
     EXPECT_EQ(Real(self, "alarm", 11), 7.0);
     struct Index {
         int32_t index;
@@ -131,10 +131,10 @@ TEST_F(InstanceVariables, AlarmsUseElementZeroOutsideTheirRange) {
     } outside[] = {{12, 1}, {-1, 2}, {NO_INDEX, 3}, {100000, 4}};
     for (const Index& i : outside) {
         Set(self, "alarm", i.value, i.index);
-        EXPECT_EQ(self->alarm[0], i.value) << i.index;
+        EXPECT_EQ(self->Extra().alarm[0], i.value) << i.index;
         EXPECT_EQ(Real(self, "alarm", i.index), i.value) << i.index;
     }
-    EXPECT_EQ(self->alarm[11], 7);
+    EXPECT_EQ(self->Extra().alarm[11], 7);
     EXPECT_EQ(Real(self, "alarm", 5), -1.0);
 }
 

@@ -216,14 +216,14 @@ TEST_F(Commands, CopyTakesSelfsStateUnderANewId) {
     CInstance* a = Make(o, 3, 4);
     a->depth = -2;
     a->hspeed = 5;
-    a->alarm[3] = 9;
+    a->ExtraForWrite().alarm[3] = 9;
     const double id = Call("instance_copy", a, nullptr, {0}).Real();
     CInstance* copy = Instance_Find(static_cast<int32_t>(id));
     ASSERT_NE(copy, nullptr);
     EXPECT_NE(copy, a);
     EXPECT_EQ(copy->x, 3);
     EXPECT_EQ(copy->hspeed, 5);
-    EXPECT_EQ(copy->alarm[3], 9);
+    EXPECT_EQ(copy->Extra().alarm[3], 9);
     EXPECT_EQ(copy->depth, -2);
     EXPECT_FALSE(copy->createPerformed);
     EXPECT_TRUE(Fixture_Log.empty());

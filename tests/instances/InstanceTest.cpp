@@ -59,15 +59,15 @@ TEST_F(InstanceBasics, ConstructorTakesTheObjectsFieldsAndTheDefaults) {
     EXPECT_EQ(i->yprevious, -3.0f);
     EXPECT_EQ(i->gravityDirection, 270.0f);
     EXPECT_EQ(i->imageBlend, 0xFFFFFFu);
-    EXPECT_EQ(i->mouseOverState, 2);
+    EXPECT_EQ(i->Extra().mouseOverState, 2);
     EXPECT_EQ(i->layerId, -1);
     EXPECT_EQ(i->pathIndex, -1);
-    EXPECT_EQ(i->timelineIndex, -1);
+    EXPECT_EQ(i->Extra().timelineIndex, -1);
     EXPECT_TRUE(i->bboxDirty);
     EXPECT_EQ(i->isInstance, 1);
     EXPECT_GE(i->tableSlot, 0);
     for (int a = 0; a < kAlarmCount; ++a)
-        EXPECT_EQ(i->alarm[a], -1);
+        EXPECT_EQ(i->Extra().alarm[a], -1);
     ASSERT_EQ(i->slotCount, 4);
     EXPECT_EQ(i->slots[3].Kind(), VALUE_UNSET);
     // The object's own list and the family lists of the object and its parent.
@@ -441,12 +441,12 @@ TEST_F(InstanceBasics, PathStartChecksPathAndScale) {
 
     i->StartPath(line, 4, 1, 0, true, PATH_END_RESTART);
     EXPECT_EQ(i->pathIndex, line);
-    EXPECT_EQ(i->pathXStart, 40.0f);
+    EXPECT_EQ(i->Extra().pathXStart, 40.0f);
     EXPECT_EQ(i->pathPosition, 0.0f);
     i->StartPath(line, -4, 1, 0, false, PATH_END_RESTART);
     EXPECT_EQ(i->pathPosition, 1.0f);
     EXPECT_EQ(i->x, 100.0f) << "absolute, backwards: placed on the end";
-    EXPECT_EQ(i->pathXStart, 0.0f);
+    EXPECT_EQ(i->Extra().pathXStart, 0.0f);
     i->StartPath(-1, 0, 1, 0, false, 0);
     EXPECT_EQ(i->pathIndex, -1);
 }
@@ -476,10 +476,10 @@ TEST_F(InstanceBasics, PathEndActionsAtTheEnds) {
         i->pathPosition = c.speed > 0 ? 0.9f : 0.1f; // one step of 30 px on 100 px: 0.3
         EXPECT_TRUE(i->AdvancePath()) << c.action;
         EXPECT_NEAR(i->pathPosition, c.position, 1e-5) << c.action << " " << c.speed;
-        EXPECT_EQ(i->pathSpeed, c.pathSpeed) << c.action << " " << c.speed;
+        EXPECT_EQ(i->Extra().pathSpeed, c.pathSpeed) << c.action << " " << c.speed;
         EXPECT_EQ(i->pathIndex, c.index < 0 ? -1 : line) << c.action << " " << c.speed;
         EXPECT_NEAR(i->x, c.x, 1e-3) << c.action << " " << c.speed;
-        EXPECT_NEAR(i->pathXStart, c.xstart, 1e-3) << c.action << " " << c.speed;
+        EXPECT_NEAR(i->Extra().pathXStart, c.xstart, 1e-3) << c.action << " " << c.speed;
         EXPECT_EQ(i->speed, 0.0f) << "path motion leaves no speed behind";
     }
 }
@@ -531,7 +531,7 @@ TEST_F(InstanceBasics, ObjectChangeTakesEffectForFieldsAtOnceAndForListsAtThePen
     EXPECT_TRUE(i->solid);
     EXPECT_FALSE(i->visible);
     EXPECT_EQ(i->depth, -3.0f);
-    EXPECT_EQ(i->pendingOldObject, Object_Find(first));
+    EXPECT_EQ(i->Extra().pendingOldObject, Object_Find(first));
     EXPECT_EQ(Object_Find(first)->instances.count, 2);
     EXPECT_EQ(Object_Find(second)->instances.count, 0);
     ASSERT_EQ(Instance_ChangedObjectList.count, 1);
@@ -539,7 +539,7 @@ TEST_F(InstanceBasics, ObjectChangeTakesEffectForFieldsAtOnceAndForListsAtThePen
     EXPECT_EQ(room.active.first, other);
 
     i->ApplyObjectChange();
-    EXPECT_EQ(i->pendingOldObject, nullptr);
+    EXPECT_EQ(i->Extra().pendingOldObject, nullptr);
     EXPECT_EQ(Object_Find(first)->instances.count, 1);
     EXPECT_EQ(Object_Find(second)->instances.count, 1);
     EXPECT_EQ(room.active.first, i) << "re-sorted by its new depth";

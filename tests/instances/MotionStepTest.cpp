@@ -311,17 +311,17 @@ TEST_F(MotionStep, PathStartAndEnd) {
     CInstance* self = Block(5, 6, 4, 4, false);
     Call("path_start", self, {static_cast<double>(path), 3, 1, 1});
     EXPECT_EQ(self->pathIndex, path);
-    EXPECT_FLOAT_EQ(self->pathSpeed, 3);
-    EXPECT_EQ(self->pathEndAction, PATH_END_RESTART);
+    EXPECT_FLOAT_EQ(self->Extra().pathSpeed, 3);
+    EXPECT_EQ(self->Extra().pathEndAction, PATH_END_RESTART);
     EXPECT_EQ(self->x, 100.0f) << "absolute: the instance goes to the path's start";
     Call("path_end", self, {});
     EXPECT_EQ(self->pathIndex, -1);
     self->SetPosition(5, 6);
     Call("path_start", self, {static_cast<double>(path), 2, 0, 0});
     EXPECT_EQ(self->x, 5.0f) << "relative: the path starts where the instance is";
-    EXPECT_EQ(self->pathXStart, 5.0f);
-    EXPECT_FLOAT_EQ(self->pathScale, 1);
-    EXPECT_FLOAT_EQ(self->pathOrientation, 0);
+    EXPECT_EQ(self->Extra().pathXStart, 5.0f);
+    EXPECT_FLOAT_EQ(self->Extra().pathScale, 1);
+    EXPECT_FLOAT_EQ(self->Extra().pathOrientation, 0);
 }
 
 TEST_F(MotionStep, PointDirection) {

@@ -1,4 +1,5 @@
 // The instance record of saved games (layout, round trip, load rules) and instance copies.
+#include <cmath>
 #include "InstanceFixture.h"
 
 #include "Buffer/Buffer.h"
@@ -81,22 +82,22 @@ class InstanceSave : public InstanceTest {
         i->solid = true;
         i->persistent = true;
         for (int a = 0; a < kAlarmCount; ++a)
-            i->alarm[a] = a * 10;
+            i->ExtraForWrite().alarm[a] = a * 10;
         i->pathIndex = 2;
         i->pathPosition = 0.5f;
         i->pathPositionPrevious = 0.4f;
-        i->pathSpeed = -2;
-        i->pathScale = 1.5f;
-        i->pathOrientation = 30;
-        i->pathEndAction = PATH_END_REVERSE;
-        i->pathXStart = 7;
-        i->pathYStart = 8;
-        i->timelineIndex = 3;
-        i->timelinePrevPosition = 5;
-        i->timelinePosition = 6;
-        i->timelineSpeed = 2;
+        i->ExtraForWrite().pathSpeed = -2;
+        i->ExtraForWrite().pathScale = 1.5f;
+        i->ExtraForWrite().pathOrientation = 30;
+        i->ExtraForWrite().pathEndAction = PATH_END_REVERSE;
+        i->ExtraForWrite().pathXStart = 7;
+        i->ExtraForWrite().pathYStart = 8;
+        i->ExtraForWrite().timelineIndex = 3;
+        i->ExtraForWrite().timelinePrevPosition = 5;
+        i->ExtraForWrite().timelinePosition = 6;
+        i->ExtraForWrite().timelineSpeed = 2;
         i->timelineRunning = true;
-        i->timelineLoop = true;
+        i->ExtraForWrite().timelineLoop = true;
         i->outsideRoom = true;
         i->slots[0] = RValue_Real(99);
         String_MakeValue(&i->slots[1], "knight");
@@ -140,6 +141,62 @@ TEST_F(InstanceSave, RecordFieldsLieAtTheirOffsets) {
     EXPECT_STREQ(reinterpret_cast<const char*>(buffer->data + 276), "knight");
 }
 
+// The rarely used state out of line: an instance reads its defaults without a record, a
+// write of a default makes none, and a save record read back makes one only when a field is
+// off its default (a path speed of -0 counts: its bits are kept). A copy takes the source's
+// alarms, path and time line and keeps its own mouse-over state.
+TEST_F(InstanceSave, TheRarelyUsedStateIsMadeOnlyForWhatLeavesItsDefaults) {
+    const int32_t o = AddObject();
+    CInstance* plain = Make(o, 1, 2);
+    EXPECT_EQ(plain->extra, nullptr);
+    EXPECT_EQ(plain->GetAlarm(0), -1);
+    EXPECT_EQ(plain->Extra().pathScale, 1.0f);
+    EXPECT_EQ(plain->Extra().timelineSpeed, 1.0f);
+    plain->SetAlarm(4, -1);
+    plain->SetPathSpeed(0);
+    Instance_SetExtra(plain, &InstanceExtra::mouseOverState, 2);
+    EXPECT_EQ(plain->extra, nullptr) << "defaults written make no record";
+
+    plain->Serialise(buffer.get());
+    CInstance read(0, 0, 0, o, true);
+    buffer->Seek(0, 0);
+    read.Deserialise(buffer.get(), true);
+    EXPECT_EQ(read.extra, nullptr) << "a record of defaults read back";
+
+    struct Case {
+        const char* name;
+        void (*change)(CInstance*);
+        bool (*kept)(const CInstance*);
+    };
+    const Case cases[] = {
+        {"an alarm", [](CInstance* i) { i->SetAlarm(11, 0); },
+         [](const CInstance* i) { return i->GetAlarm(11) == 0 && i->GetAlarm(10) == -1; }},
+        {"a path speed of -0", [](CInstance* i) { i->SetPathSpeed(-0.0f); },
+         [](const CInstance* i) { return std::signbit(i->Extra().pathSpeed); }},
+        {"a time line", [](CInstance* i) { i->ExtraForWrite().timelineIndex = 0; },
+         [](const CInstance* i) { return i->Extra().timelineIndex == 0; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CInstance* source = Make(o, 1, 2);
+        c.change(source);
+        ASSERT_NE(source->extra, nullptr);
+        buffer->Seek(0, 0);
+        source->Serialise(buffer.get());
+        CInstance target(0, 0, 0, o, true);
+        buffer->Seek(0, 0);
+        target.Deserialise(buffer.get(), true);
+        ASSERT_NE(target.extra, nullptr);
+        EXPECT_TRUE(c.kept(&target));
+
+        CInstance copy(0, 0, 0, o, false);
+        copy.ExtraForWrite().mouseOverState = 5;
+        CInstance::Assign(&copy, source, false);
+        EXPECT_TRUE(c.kept(&copy));
+        EXPECT_EQ(copy.Extra().mouseOverState, 5) << "the copy's own";
+    }
+}
+
 TEST_F(InstanceSave, ADirtyBoxIsRecomputedBeforeItIsWritten) {
     CInstance* i = Make(AddObject(), 33.6f, 44.2f);
     i->bbox = InstanceBox{1, 2, 3, 4};
@@ -169,10 +226,10 @@ TEST_F(InstanceSave, RecordRoundTripsIntoAnotherInstance) {
     EXPECT_FALSE(target.visible);
     EXPECT_EQ(target.imageBlend, 0x123456u);
     EXPECT_EQ(target.hspeed, 3.0f);
-    EXPECT_EQ(target.alarm[11], 110);
-    EXPECT_EQ(target.pathEndAction, PATH_END_REVERSE);
-    EXPECT_EQ(target.pathYStart, 8.0f);
-    EXPECT_TRUE(target.timelineLoop);
+    EXPECT_EQ(target.Extra().alarm[11], 110);
+    EXPECT_EQ(target.Extra().pathEndAction, PATH_END_REVERSE);
+    EXPECT_EQ(target.Extra().pathYStart, 8.0f);
+    EXPECT_TRUE(target.Extra().timelineLoop);
     EXPECT_TRUE(target.outsideRoom);
     EXPECT_EQ(target.slots[0].val, 99.0);
     EXPECT_STREQ(String_GetText(&target.slots[1]), "knight");
@@ -254,8 +311,8 @@ TEST_F(InstanceSave, AssignCopiesStateAndSharesStringsAndArrays) {
     EXPECT_EQ(Object_Find(1)->instances.count, 0) << "left its former object's lists";
     EXPECT_EQ(copy.x, source->x);
     EXPECT_EQ(copy.direction, source->direction);
-    EXPECT_EQ(copy.alarm[3], 30);
-    EXPECT_EQ(copy.pathXStart, 7.0f);
+    EXPECT_EQ(copy.Extra().alarm[3], 30);
+    EXPECT_EQ(copy.Extra().pathXStart, 7.0f);
     EXPECT_TRUE(copy.timelineRunning);
     EXPECT_EQ(copy.slots[1].pRefString, name);
     EXPECT_EQ(name->refCount, 2);

@@ -647,10 +647,10 @@ TEST_F(VMGameTest, AnInstanceRecordHasItsFieldsInOrder) {
     CInstance* self = NewSelf();
     self->x = 12.5f;
     self->y = -3;
-    self->alarm[11] = 7;
+    self->ExtraForWrite().alarm[11] = 7;
     self->solid = true;
     self->depth = -10;
-    self->timelineIndex = 4;
+    self->ExtraForWrite().timelineIndex = 4;
     Packet p;
     Debug_WriteInstance(&p.buffer, self);
     const std::vector<uint8_t> b = p.Written();

@@ -385,19 +385,19 @@ float ActionReadFriction(CInstance* i) {
     return i->friction;
 }
 float ActionReadAlarm3(CInstance* i) {
-    return static_cast<float>(i->alarm[3]);
+    return static_cast<float>(i->Extra().alarm[3]);
 }
 float ActionReadAlarm4(CInstance* i) {
-    return static_cast<float>(i->alarm[4]);
+    return static_cast<float>(i->Extra().alarm[4]);
 }
 float ActionReadTimelinePosition(CInstance* i) {
-    return i->timelinePosition;
+    return i->Extra().timelinePosition;
 }
 float ActionReadTimelineSpeed(CInstance* i) {
-    return i->timelineSpeed;
+    return i->Extra().timelineSpeed;
 }
 float ActionReadPathSpeed(CInstance* i) {
-    return i->pathSpeed;
+    return i->Extra().pathSpeed;
 }
 float ActionReadXScale(CInstance* i) {
     return i->imageXScale;
@@ -461,9 +461,9 @@ TEST_F(Actions, SettersTakeTheirValueOrAddItWhileRelative) {
         self->SetVSpeed(-4);
         self->gravity = 0.5f;
         self->friction = 0.25f;
-        self->alarm[3] = 10;
-        self->timelinePosition = 4;
-        self->pathSpeed = 2;
+        self->ExtraForWrite().alarm[3] = 10;
+        self->ExtraForWrite().timelinePosition = 4;
+        self->ExtraForWrite().pathSpeed = 2;
         std::vector<Value> values;
         for (double a : c.args)
             values.push_back(R(a));
@@ -516,29 +516,29 @@ TEST_F(Actions, WrapDirectionsPickTheAxes) {
 TEST_F(Actions, TimelineActionsSetTheInstancesTimeline) {
     CInstance* self = At(0, 0);
     CallOn(self, "action_set_timeline", R(2), R(7));
-    EXPECT_EQ(self->timelineIndex, 2);
-    EXPECT_EQ(self->timelinePosition, 7);
+    EXPECT_EQ(self->Extra().timelineIndex, 2);
+    EXPECT_EQ(self->Extra().timelinePosition, 7);
     EXPECT_TRUE(self->timelineRunning);
     CallOn(self, "action_timeline_set", R(3), R(1), R(1), R(1));
-    EXPECT_EQ(self->timelineIndex, 3);
+    EXPECT_EQ(self->Extra().timelineIndex, 3);
     EXPECT_FALSE(self->timelineRunning) << "dontstart 1";
-    EXPECT_TRUE(self->timelineLoop);
+    EXPECT_TRUE(self->Extra().timelineLoop);
     CallOn(self, "action_timeline_set", R(3), R(1), R(0), R(2));
     EXPECT_TRUE(self->timelineRunning);
-    EXPECT_FALSE(self->timelineLoop) << "only loop 1 loops";
+    EXPECT_FALSE(self->Extra().timelineLoop) << "only loop 1 loops";
     CallOn(self, "action_timeline_pause");
     EXPECT_FALSE(self->timelineRunning);
     CallOn(self, "action_timeline_start");
     EXPECT_TRUE(self->timelineRunning);
     CallOn(self, "action_timeline_stop");
     EXPECT_FALSE(self->timelineRunning);
-    EXPECT_EQ(self->timelinePosition, 0);
+    EXPECT_EQ(self->Extra().timelinePosition, 0);
 }
 
 TEST_F(Actions, PathActionsStartAndEndThePath) {
     CInstance* self = At(0, 0);
     self->pathIndex = 4;
-    self->pathSpeed = 3;
+    self->ExtraForWrite().pathSpeed = 3;
     CallOn(self, "action_path_end");
     EXPECT_EQ(self->pathIndex, -1);
     CallOn(self, "action_path_position", R(0.25));

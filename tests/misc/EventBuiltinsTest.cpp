@@ -103,7 +103,7 @@ TEST_F(MiscBuiltins, AlarmsOutsideZeroToElevenAreIgnored) {
     };
     for (Case c : {Case{11, 30}, Case{0, -1}, Case{12, -1}, Case{-1, -1}, Case{1e12, -1}})
         EXPECT_EQ(CallOn(self, "alarm_get", R(c.index)).Real(), c.expected) << c.index;
-    for (int i = 0; i < 11; ++i) EXPECT_EQ(self->alarm[i], -1);
+    for (int i = 0; i < 11; ++i) EXPECT_EQ(self->Extra().alarm[i], -1);
 }
 
 // ---- Variables by name ----

@@ -44,7 +44,7 @@ TEST_F(RunTest, EachFrameRunsTheStagesInTheirOrder) {
     qfpack::Game game = RunnerHarness::MinimalGame();
     int begin = Logger("begin"), alarm = Logger("alarm"), step = Logger("step"), end = Logger("end");
     int collision = Logger("collision"), draw = Logger("draw"), other = Logger("outside");
-    int setAlarm = h.AddCode("setalarm", [](CInstance* self, CInstance*) { self->alarm[0] = 1; });
+    int setAlarm = h.AddCode("setalarm", [](CInstance* self, CInstance*) { self->ExtraForWrite().alarm[0] = 1; });
     game.objects = {Object("oA", {{0, 0, setAlarm}, {2, 0, alarm}, {3, 1, begin}, {3, 0, step},
                                   {3, 2, end}, {4, 0, collision}, {8, 0, draw}, {7, 0, other}})};
     qfpack::Room room = RoomOf("r0", {Placed(0, 10, 10, 100001)});
@@ -58,7 +58,7 @@ TEST_F(RunTest, EachFrameRunsTheStagesInTheirOrder) {
                                  "draw:100001"}));
     h.Step();
     EXPECT_EQ(TakeLog(), (Events{"begin:100001", "step:100001", "end:100001", "draw:100001"}));
-    EXPECT_EQ(h.Find(100001)->alarm[0], -1);
+    EXPECT_EQ(h.Find(100001)->Extra().alarm[0], -1);
     EXPECT_EQ(Run_FrameCounter, 2);
 }
 
@@ -66,9 +66,9 @@ TEST_F(RunTest, AlarmZeroOnlyStopsAndAnAlarmFiresOnce) {
     qfpack::Game game = RunnerHarness::MinimalGame();
     int alarm = Logger("alarm");
     int setAlarms = h.AddCode("set", [](CInstance* self, CInstance*) {
-        self->alarm[0] = 0;
-        self->alarm[1] = 2;
-        self->alarm[2] = 3; // no event for alarm 2: it stays as it is
+        self->ExtraForWrite().alarm[0] = 0;
+        self->ExtraForWrite().alarm[1] = 2;
+        self->ExtraForWrite().alarm[2] = 3; // no event for alarm 2: it stays as it is
     });
     game.objects = {Object("oA", {{0, 0, setAlarms}, {2, 0, alarm}, {2, 1, alarm}})};
     game.rooms = {RoomOf("r0", {Placed(0, 0, 0, 100001)})};
@@ -76,15 +76,15 @@ TEST_F(RunTest, AlarmZeroOnlyStopsAndAnAlarmFiresOnce) {
     TakeLog();
     CInstance* instance = h.Find(100001);
     h.Step();
-    EXPECT_EQ(instance->alarm[0], -1);
-    EXPECT_EQ(instance->alarm[1], 1);
+    EXPECT_EQ(instance->Extra().alarm[0], -1);
+    EXPECT_EQ(instance->Extra().alarm[1], 1);
     EXPECT_TRUE(TakeLog().empty());
     h.Step();
     EXPECT_EQ(TakeLog(), Events{"alarm:100001"});
     h.Step(3);
     EXPECT_TRUE(TakeLog().empty());
-    EXPECT_EQ(instance->alarm[1], -1);
-    EXPECT_EQ(instance->alarm[2], 3);
+    EXPECT_EQ(instance->Extra().alarm[1], -1);
+    EXPECT_EQ(instance->Extra().alarm[2], 3);
 }
 
 TEST_F(RunTest, GameEndFromAnEventStopsTheLoop) {

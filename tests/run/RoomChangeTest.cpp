@@ -23,7 +23,7 @@ TEST_F(RunTest, RoomChangeInBeginStepSkipsTheRestOfTheFrame) {
     });
     int alarm = Logger("alarm"), step = Logger("step"), draw = Logger("draw"), end = Logger("end");
     int roomEnd = Logger("roomend"), roomStart = Logger("roomstart"), create = Logger("create");
-    int setAlarm = h.AddCode("setalarm", [](CInstance* self, CInstance*) { self->alarm[0] = 2; });
+    int setAlarm = h.AddCode("setalarm", [](CInstance* self, CInstance*) { self->ExtraForWrite().alarm[0] = 2; });
     game.objects = {Object("oA", {{0, 0, setAlarm}, {3, 1, begin}, {2, 0, alarm}, {3, 0, step},
                                   {3, 2, end}, {8, 0, draw}, {7, 5, roomEnd}}),
                     Object("oB", {{0, 0, create}, {7, 4, roomStart}, {3, 1, begin}})};
@@ -136,7 +136,7 @@ TEST_F(RunTest, InstanceMadeInBeginStepSkipsTheStageButGetsItsAlarms) {
         h.Write("begin:" + std::to_string(self->id));
         if (spawned++ == 0) {
             CInstance* made = Run_Room->AddInstance(0, 0, 0);
-            made->alarm[0] = 1;
+            made->ExtraForWrite().alarm[0] = 1;
             h.Write("made:" + std::to_string(made->id));
         }
     });

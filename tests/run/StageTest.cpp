@@ -166,16 +166,16 @@ TEST_F(SpriteRun, SolidCollisionPutsBothBackBeforeTheEvents) {
 TEST_F(RunTest, LoopingTimelineRunsItsMomentsAndWraps) {
     qfpack::Game game = RunnerHarness::MinimalGame();
     int momentCode = h.AddCode("moment", [this](CInstance* self, CInstance*) {
-        h.Write("moment@" + std::to_string(static_cast<int>(self->timelinePosition)));
+        h.Write("moment@" + std::to_string(static_cast<int>(self->Extra().timelinePosition)));
     });
     qfpack::Timeline timeline;
     timeline.name = "tl";
     timeline.moments = {{0, momentCode}, {10, momentCode}};
     game.timelines = {timeline};
     int start = h.AddCode("start", [](CInstance* self, CInstance*) {
-        self->timelineIndex = 0;
+        self->ExtraForWrite().timelineIndex = 0;
         self->timelineRunning = true;
-        self->timelineLoop = true;
+        self->ExtraForWrite().timelineLoop = true;
     });
     game.objects = {Object("oA", {{0, 0, start}})};
     game.rooms = {RoomOf("r0", {Placed(0, 0, 0, 100001)})};
@@ -184,7 +184,7 @@ TEST_F(RunTest, LoopingTimelineRunsItsMomentsAndWraps) {
     EXPECT_EQ(TakeLog(), Events{"moment@0"});
     h.Step(10);
     EXPECT_EQ(TakeLog(), Events{"moment@10"});
-    EXPECT_FLOAT_EQ(h.Find(100001)->timelinePosition, 0); // passed 10: wrapped
+    EXPECT_FLOAT_EQ(h.Find(100001)->Extra().timelinePosition, 0); // passed 10: wrapped
     h.Step();
     EXPECT_EQ(TakeLog(), Events{"moment@0"});
 }

@@ -4,12 +4,22 @@
 #include "SpriteFixture.h"
 
 #include "IO/IO_LoadSave.h"
+#include "Platform/MemoryManager.h"
 #include "Qfpack_Art.h"
 #include "support/TempDir.h"
 
 #include <fstream>
 
 namespace {
+
+// Frees the entries of `list` and empties it (the game itself never takes one out).
+void ClearAllowList(PathAllowList* list) {
+    while (PathAllowEntry* entry = list->head) {
+        list->head = entry->next;
+        MemoryManager::Free(entry->path);
+        MemoryManager::Free(entry);
+    }
+}
 
 class Backgrounds : public SpriteTest {
   protected:
@@ -124,7 +134,7 @@ TEST_F(Backgrounds, FilesThatDoNotDecodeStillSucceed) {
     const std::string good = dir.File("good.png");
     std::ofstream(good, std::ios::binary)
         .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
-    ReadAllowList = PathAllowList{};
+    ClearAllowList(&ReadAllowList);
     PathAllowList_Add(&ReadAllowList, bad.c_str(), false);
     PathAllowList_Add(&ReadAllowList, good.c_str(), false);
 
@@ -148,7 +158,7 @@ TEST_F(Backgrounds, FilesThatDoNotDecodeStillSucceed) {
     EXPECT_TRUE(s->LoadFromFile(good.c_str(), 1, true, false, false, false, 0, 0, true));
     EXPECT_EQ(s->width, 3);
     EXPECT_FALSE(s->LoadFromFile(bad.c_str(), 1, true, false, false, false, 0, 0, true));
-    ReadAllowList = PathAllowList{};
+    ClearAllowList(&ReadAllowList);
 }
 
 } // namespace
