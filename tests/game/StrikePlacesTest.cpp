@@ -11,9 +11,9 @@
 // foe (StrikesInTheArenasTest.cpp, the foes' table). Their rows stay here for what only an
 // owner that does not act can show: the window of steps, counted from the making, in which
 // each strikes and the steps after it in which it must not (a live foe makes its attack when
-// its own timing and rolls say, and the room rows show only that the attack meets her). Three
-// kinds have their rows here alone: a fire on the floor and the spikes of a spike block (no
-// room row yet), and the burning cloud, which in the shipped rooms no statue breathes: the
+// its own timing and rolls say, and the room rows show only that the attack meets her). Two
+// kinds have their rows here alone: the spikes of a spike block (no room row yet), and the
+// burning cloud, which in the shipped rooms no statue breathes: the
 // statue takes its fire only when `current_area_name` is the exile's name, and no room's
 // code sets that global (the rooms set `area_name`).
 #include "ArenaStrikeKinds.h"

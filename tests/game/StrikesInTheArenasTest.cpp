@@ -1114,6 +1114,9 @@ const FoeRow kFoeRows[] = {
     {"an assassin's bomb", rmCity21, oShadowAssassin, 408, 200, oAssassinBomb, 120, false, 900},
     {"an imp's dagger", rmForest11, oImp, 288, 208, oImpDagger, 60, false, 3000},
     {"a bakman's bomb", rmGarden06, oBakman, 80, 192, oBakBomb, 60, false, 900},
+    // The bakman of rmCastle24 is of the plain kind, whose bombs set the ground on fire where
+    // they burst on it: she meets that fire crouched 140 pixels from it.
+    {"a bakman's bomb's fire, crouched", rmCastle24, oBakman, 400, 224, oFire, 140, true, 1500},
     {"a purple girl's spell, crouched", rmCastle14, oPurpleGirl, 112, 160, PurpleGirlAtk, 80, true,
      600},
     {"a red girl's spell, crouched", rmCastle16, oRedGirl, 64, 232, RedGirlAtk, 80, true, 600},
