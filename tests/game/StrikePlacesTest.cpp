@@ -6,6 +6,16 @@
 // never reach her are listed apart, with why. The attacks that fly free of their maker are
 // played in their arenas as the game ships them (StrikesInTheArenasTest.cpp); every kind of
 // the foes' side has its row in one table or the other, or is listed as no attack.
+//
+// The ordinary foes' attacks are also met in rooms that ship their makers, made by the live
+// foe (StrikesInTheArenasTest.cpp, the foes' table). Their rows stay here for what only an
+// owner that does not act can show: the window of steps, counted from the making, in which
+// each strikes and the steps after it in which it must not (a live foe makes its attack when
+// its own timing and rolls say, and the room rows show only that the attack meets her). Two
+// kinds have their rows here alone: the spikes of a spike block (no room row yet), and the
+// burning cloud, which in the shipped rooms no statue breathes: the
+// statue takes its fire only when `current_area_name` is the exile's name, and no room's
+// code sets that global (the rooms set `area_name`).
 #include "ArenaStrikeKinds.h"
 #include "FoeRoomGame.h"
 #include "ScriptRecorder.h"

@@ -1069,4 +1069,171 @@ std::string RoomRowName(const testing::TestParamInfo<RoomRow>& info) {
 
 INSTANTIATE_TEST_SUITE_P(Rooms, StrikesInTheRoom, testing::ValuesIn(kRoomRows), RoomRowName);
 
+// The ordinary foes' attacks, each met in a room that ships its maker: a new game begun as the
+// program begins one, the room entered with the game's camera and controller, and the heroine
+// held standing (or crouched) `herDx` pixels across from the placed foe (from where it is
+// each step) on the ground under her, until the foe itself makes the attack and it hurts her.
+// Only an attack of the row's kind that came of that foe (made by it, or by what it made)
+// counts; whatever else of the room touches her is turned away.
+struct FoeRow {
+    const char* what;
+    int32_t room;
+    int32_t maker;
+    // Where the foe is placed in the room (the placed one nearest it is the row's).
+    double placedX, placedY;
+    int32_t kind;
+    double herDx;
+    bool crouched;
+    // It must first hurt her within this many steps.
+    int within;
+    // Whether the foe is one the rooms keep for the runs after the first (the game's count of
+    // runs then 1).
+    bool harder = false;
+};
+
+const FoeRow kFoeRows[] = {
+    // The blows, slashes and claws that ride on their owners, in front of them.
+    {"a skeleton's slash, crouched", rmPaint12, oSkeletonEnemyPatrol, 120, 224, oSkeletonAttack, 30,
+     true, 600},
+    {"a slug spider's stab, crouched", rmExile10, oSlugSpider, 120, 224, oSlugSpiderAttack, 20,
+     true, 600},
+    {"an assassin's claw, crouched", rmCity21, oShadowAssassin, 408, 200, oAssassinAttack, 20, true,
+     600},
+    // The lantern carriers of rmExile17 are there only in the runs after the first.
+    {"the lantern carrier's slash, crouched", rmExile17, oLanternWander, 336, 160,
+     oLanternCarrierAttack1, 40, true, 900, true},
+    {"the lantern carrier's second slash, crouched", rmExile17, oLanternWander, 336, 160,
+     oLanternCarrierAttack2, 40, true, 900, true},
+    {"a monkey's blow, crouched", rmForest03, oMonkey, 240, 176, oMonkeyAttack, 20, true, 600},
+    // The blast that ends a slug spider's charge, about it.
+    {"a slug spider's blast", rmExile10, oSlugSpider, 120, 224, oBombBlast, 20, false, 900},
+    // The shots and throws, flying at her from further off (she stands on the side the sniper
+    // of rmPaint03 shoots to; an imp throws only when its roll, once in 200 steps, says so).
+    {"a skeleton's fireball", rmPaint03, oSkeletonEnemySniper, 120, 224, oSkeletonAttack2, -100,
+     false, 600},
+    {"an assassin's bomb", rmCity21, oShadowAssassin, 408, 200, oAssassinBomb, 120, false, 900},
+    {"an imp's dagger", rmForest11, oImp, 288, 208, oImpDagger, 60, false, 3000},
+    {"a bakman's bomb", rmGarden06, oBakman, 80, 192, oBakBomb, 60, false, 900},
+    // The bakman of rmCastle24 is of the plain kind, whose bombs set the ground on fire where
+    // they burst on it: she meets that fire crouched 140 pixels from it.
+    {"a bakman's bomb's fire, crouched", rmCastle24, oBakman, 400, 224, oFire, 140, true, 1500},
+    {"a purple girl's spell, crouched", rmCastle14, oPurpleGirl, 112, 160, PurpleGirlAtk, 80, true,
+     600},
+    {"a red girl's spell, crouched", rmCastle16, oRedGirl, 64, 232, RedGirlAtk, 80, true, 600},
+    {"a summoned wisp", rmCity07, oPurpleGirl2, 272, 176, oEnemyWisp, 80, false, 600},
+    // The yellow mage casts one of its three star spells at random, a spell a cast.
+    {"the yellow mage's white star", rmPaint18, oYellowMage, 184, 208, oWhiteStarAttack, 80, false,
+     2400},
+    {"the yellow mage's blue star", rmPaint18, oYellowMage, 184, 208, oBlueStarAttack, 54, false,
+     2400},
+    {"the yellow mage's red star", rmPaint18, oYellowMage, 184, 208, oRedStarAttack, 80, false,
+     2400},
+    // The cats of rmGarden04F are there only in the runs after the first.
+    {"the cat's staff", rmGarden04F, oCatPheasant, 160, 128, oCatStaff, 60, false, 900, true},
+    {"the mimic's orbs", rmPaint07, oMimicEnemy, 112, 176, oMimicAttack, 24, false, 900},
+    // The turret of rmPaint05 stands in the floor and shoots straight up, through her over it.
+    {"a turret's shot", rmPaint05, oPinaBakman, 64, 216, oPinaBakAttack, 0, false, 900},
+    // The frost foe drops its icicles from where it floats, on her under it.
+    {"an icicle", rmWinterForest04, oFroreEnemy, 72, 200, oIcicleAttack, 0, false, 900},
+    // The arrow machine of rmExile06 shoots along the floor once she stands on its plate, 304
+    // pixels left of it.
+    {"a catacomb arrow, crouched", rmExile06, oArrowMachine1, 592, 200, oCatacombsArrow, -304, true,
+     600},
+};
+
+class StrikesOfTheFoe : public StrikesInTheArenas, public testing::WithParamInterface<FoeRow> {
+  protected:
+    // The first step in which an attack of the row's kind that came of the row's foe hurt her
+    // (0: none did within the row's steps).
+    int Meet(const FoeRow& r) {
+        Start();
+        PlayTheIntro(1);
+        if (HasFatalFailure()) return 0;
+        if (r.harder) event[98] = 1;
+        // One run of the foe's chances (the talk of the way in reseeds them from the clock).
+        random_set_seed(1);
+        // (Watched from the room's start on: what the foe makes as it starts is of its line.)
+        WatchBuiltins({"instance_create"});
+        GoTo(r.room, r.placedX + r.herDx, r.placedY - 48);
+        if (HasFatalFailure() || !Player()) return 0;
+        CInstance* foe = nullptr;
+        double best = 1e9;
+        for (CInstance* each : h.Instances(r.maker)) {
+            const double far = std::hypot(x(each).Real() - r.placedX, y(each).Real() - r.placedY);
+            if (far < best) best = far, foe = each;
+        }
+        if (!foe) {
+            ADD_FAILURE() << "no such foe in the room";
+            return 0;
+        }
+        const double foeId = id(foe).Real();
+        const double feet = y(Player()).Real();
+        // The foe's line: what it makes, and what that makes in turn, as the game's
+        // instance_create reports its maker.
+        std::set<double> line{foeId};
+        size_t read = 0;
+        const auto follow = [&] {
+            std::vector<BuiltinCall>& calls = BuiltinCalls();
+            for (; read < calls.size(); ++read)
+                if (calls[read].name == "instance_create" && line.count(calls[read].self) > 0)
+                    line.insert(calls[read].result);
+        };
+        int step = 0, struck = 0;
+        const auto ours = [&](CInstance* self) {
+            follow();
+            return object_index(self).Int() == r.kind && line.count(id(self).Real()) > 0;
+        };
+        HookScript(vtl_Script_playerHit, [&](CInstance* self) {
+            if (!ours(self)) harm_of(self) = 0;
+        });
+        HookScript(vtl_Script_playerHurt, [&](CInstance* self) {
+            if (!struck && ours(self)) struck = step;
+        });
+        for (step = 1; step <= r.within && !struck; ++step) {
+            CInstance* p = Player();
+            CInstance* f = h.Find(static_cast<int32_t>(foeId));
+            if (!p || !f) break;
+            x(p) = x(f).Real() + r.herDx;
+            y(p) = feet;
+            KeepHerUp();
+            if (r.crouched)
+                Hold({&key_down});
+            else
+                Hold({});
+            h.Step();
+        }
+        RemoveScriptHook(vtl_Script_playerHurt);
+        RemoveScriptHook(vtl_Script_playerHit);
+        WatchBuiltins({});
+        BuiltinCalls().clear();
+        Hold({});
+        if (!struck) {
+            size_t madeOfKind = 0;
+            for (double each : line)
+                if (CInstance* i = h.Find(static_cast<int32_t>(each)))
+                    madeOfKind += object_index(i).Int() == r.kind;
+            ADD_FAILURE() << "it never met her; the foe made " << line.size() - 1 << " things, "
+                          << madeOfKind << " of the kind still there; the foe "
+                          << (h.Find(static_cast<int32_t>(foeId)) ? "there" : "gone");
+        }
+        return struck;
+    }
+};
+
+TEST_P(StrikesOfTheFoe, EachFoeMeetsHerWithItsAttack) {
+    const FoeRow& r = GetParam();
+    const int struck = Meet(r);
+    EXPECT_GE(struck, 1);
+    EXPECT_LE(struck, r.within);
+}
+
+std::string FoeRowName(const testing::TestParamInfo<FoeRow>& info) {
+    std::string name;
+    for (const char* c = info.param.what; *c; ++c)
+        if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Foes, StrikesOfTheFoe, testing::ValuesIn(kFoeRows), FoeRowName);
+
 } // namespace
