@@ -152,10 +152,18 @@ class Playthrough : public RoadWalker,
                     // Won with little of her health left: back to the shrine she last saved
                     // at, to pray before the road goes on (a leg lost after it would lose
                     // the fight too); not where the fight's end takes her on (a scene that
-                    // makes her the cat, who turns back first).
+                    // makes her the cat, who turns back first), nor when the next fight
+                    // follows in the same visit of the room (Deva's the first Rudodoz's: the
+                    // room stays shut between them).
                     const Leg* shrine = resume - 1;
+                    const auto followedAtOnce = [](int32_t trigger) {
+                        for (const Fight& f : Fights())
+                            if (f.follows == trigger) return true;
+                        return false;
+                    };
                     if (!last.made || resume == begin || shrine->what != Do::kSave ||
-                        FightOf(leg->object)->afterRoom >= 0 || event[kCatForm] == 1 ||
+                        FightOf(leg->object)->afterRoom >= 0 || followedAtOnce(leg->object) ||
+                        event[kCatForm] == 1 ||
                         player_hp(global) >= player_maxhp(global) * kPrayBelow)
                         break;
                     std::printf("back to the shrine of %s\n", Name(shrine->room).c_str());
