@@ -3,7 +3,7 @@
 // how the leaf swing holds during hit-stop and glows during an attack buff. A clock object
 // counts the melee buffer and the hit-stop down after the begin step, as the controller does.
 #include "BuiltinRecorder.h"
-#include "PlayerGame.h"
+#include "ArmedPlayerGame.h"
 #include "BareObjects.h"
 
 #include <algorithm>
@@ -38,37 +38,15 @@ const Var sys_freeze("sys_freeze"), buffer_attack("buffer_attack"),
     item_bloodarrow("item_bloodarrow"), item_crestfragA("item_crestfragA"),
     item_drop("item_drop");
 
-class PlayerAttack : public PlayerGame {
+class PlayerAttack : public ArmedPlayerGame {
   protected:
     void SetUp() override {
-        PlayerGame::SetUp();
-        beginStep = true;
-        palettes = true;
-        const Hook players = worldSetup;
-        worldSetup = [players](CInstance* self, CInstance* other) {
-            players(self, other);
-            Call(vtl_Script_loadInventory, self, other); // the item ids
-            Call(vtl_Script_pal_swap_add_palette, self, other, dudo_palettes);
-            Call(vtl_Script_pal_swap_add_palette, self, other, arrow_palettes);
-            for (const Var* zero :
-                 {&sys_ingame, &sys_showmap, &dialog, &mappos_x, &mappos_y, &mapprev_x,
-                  &mapprev_y, &mappos_valid, &sys_freeze, &transition, &cutscene,
-                  &buffer_charge, &buffer_attack, &pause_ignore_input, &attack_buff,
-                  &attack_buff_timer, &sys_active_slot})
-                (*zero)(global) = 0;
-            world_gravity(global) = 0.15;
-            world_gravity_max(global) = 5.5;
-            player_hp(global) = 100;
-            player_maxhp(global) = 100;
-            for (int32_t slot = 0; slot < 5; ++slot)
-                sys_equip(global)[slot] = -1;
+        ArmedPlayerGame::SetUp();
+        const Hook armed = worldSetup;
+        worldSetup = [armed](CInstance* self, CInstance* other) {
+            armed(self, other);
             event[96] = 0;
         };
-        const int32_t clock = AddObject("oAttackTestClock", nullptr, [](CInstance*, CInstance*) {
-            if (buffer_attack(global) > 0) buffer_attack(global) -= 1;
-            if (sys_freeze(global) > 0) sys_freeze(global) -= 1;
-        });
-        Place(clock, 0, 0);
         PlaceAt(oSolid, 0, 300, 40, 1);
     }
     // The player standing on the ground at x 320, facing right, not invulnerable.

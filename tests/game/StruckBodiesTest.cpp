@@ -8,7 +8,7 @@
 // fixes where a body stands about its position (the floor its attacks leave from, the point
 // its orbs circle), the body is put at that position over the floor and its box must stand
 // there: a body whose origin moved stands in the floor or over it.
-#include "PlayerGame.h"
+#include "ArmedPlayerGame.h"
 
 #include <cmath>
 #include <string>
@@ -36,38 +36,12 @@ constexpr double kFree = -1000;
 // Where she stands while she shoots, out of every body's way.
 constexpr int32_t kShootFrom = 100;
 
-class StruckBodies : public PlayerGame {
+class StruckBodies : public ArmedPlayerGame {
   protected:
     // The heroine as a game in play has her, with her bow, in a room whose floor's top is at
     // kFloor.
     void SetUp() override {
-        PlayerGame::SetUp();
-        beginStep = true;
-        palettes = true;
-        const Hook players = worldSetup;
-        worldSetup = [players](CInstance* self, CInstance* other) {
-            players(self, other);
-            Call(vtl_Script_loadInventory, self, other); // the item ids
-            Call(vtl_Script_pal_swap_add_palette, self, other, dudo_palettes);
-            Call(vtl_Script_pal_swap_add_palette, self, other, arrow_palettes);
-            for (const Var* zero :
-                 {&sys_ingame, &sys_showmap, &dialog, &mappos_x, &mappos_y, &mapprev_x,
-                  &mapprev_y, &mappos_valid, &sys_freeze, &transition, &cutscene,
-                  &buffer_charge, &buffer_attack, &pause_ignore_input, &attack_buff,
-                  &attack_buff_timer, &sys_active_slot})
-                (*zero)(global) = 0;
-            world_gravity(global) = 0.15;
-            world_gravity_max(global) = 5.5;
-            player_hp(global) = 100;
-            player_maxhp(global) = 100;
-            for (int32_t slot = 0; slot < 5; ++slot)
-                sys_equip(global)[slot] = -1;
-        };
-        const int32_t clock = AddObject("oBodiesTestClock", nullptr, [](CInstance*, CInstance*) {
-            if (buffer_attack(global) > 0) buffer_attack(global) -= 1;
-            if (sys_freeze(global) > 0) sys_freeze(global) -= 1;
-        });
-        Place(clock, 0, 0);
+        ArmedPlayerGame::SetUp();
         room.width = 640;
         room.height = 240;
         PlaceAt(oSolid, 0, static_cast<int32_t>(kFloor), 40, 1);
