@@ -8,6 +8,7 @@
 // program. Every frame of a game collects its script objects (QF_COLLECT_EVERY_FRAME).
 #include "Qfpack.h"
 #include "support/ChildProcess.h"
+#include "support/JsonQuoted.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -54,49 +55,36 @@ struct HostileGame {
     int stackKiB = 0;
 };
 
-std::string Quoted(const std::string& text) {
-    std::string out = "\"";
-    for (char c : text) {
-        if (c == '\n') {
-            out += "\\n";
-            continue;
-        }
-        if (c == '"' || c == '\\') out += '\\';
-        out += c;
-    }
-    return out + "\"";
-}
-
 // The game-data file of a game: the object model on, one room whose creation code is the
 // game's, the scripts, and the variables declared.
 std::vector<uint8_t> HostileData(const HostileGame& game) {
     std::string code = "[\"room_code\"";
     std::string scripts;
-    std::string entries = "{\"name\": \"room_code\", \"asm\": " + Quoted(game.roomCode) + "}";
+    std::string entries = "{\"name\": \"room_code\", \"asm\": " + JsonQuoted(game.roomCode) + "}";
     for (const HostileScript& s : game.scripts) {
         const std::string entry = std::string("script_") + s.name;
-        code += ", " + Quoted(entry);
-        scripts += std::string(scripts.empty() ? "" : ", ") + "{\"name\": " + Quoted(s.name) +
-                   ", \"code\": " + Quoted(entry) + "}";
-        entries += ", {\"name\": " + Quoted(entry) + ", \"arguments\": " +
-                   std::to_string(s.arguments) + ", \"asm\": " + Quoted(s.code) + "}";
+        code += ", " + JsonQuoted(entry);
+        scripts += std::string(scripts.empty() ? "" : ", ") + "{\"name\": " + JsonQuoted(s.name) +
+                   ", \"code\": " + JsonQuoted(entry) + "}";
+        entries += ", {\"name\": " + JsonQuoted(entry) + ", \"arguments\": " +
+                   std::to_string(s.arguments) + ", \"asm\": " + JsonQuoted(s.code) + "}";
     }
     std::string objects;
     std::string instances;
     for (size_t i = 0; i < game.events.size(); ++i) {
         const HostileEvent& e = game.events[i];
         const std::string entry = std::string(e.object) + "_" + e.event;
-        code += ", " + Quoted(entry);
-        entries += ", {\"name\": " + Quoted(entry) + ", \"asm\": " + Quoted(e.code) + "}";
-        objects += std::string(objects.empty() ? "" : ", ") + "{\"name\": " + Quoted(e.object) +
-                   ", \"events\": [{\"type\": " + Quoted(e.event) +
-                   ", \"subtype\": 0, \"code\": " + Quoted(entry) + "}]}";
+        code += ", " + JsonQuoted(entry);
+        entries += ", {\"name\": " + JsonQuoted(entry) + ", \"asm\": " + JsonQuoted(e.code) + "}";
+        objects += std::string(objects.empty() ? "" : ", ") + "{\"name\": " + JsonQuoted(e.object) +
+                   ", \"events\": [{\"type\": " + JsonQuoted(e.event) +
+                   ", \"subtype\": 0, \"code\": " + JsonQuoted(entry) + "}]}";
         instances += std::string(instances.empty() ? "" : ", ") +
-                     "{\"x\": 0, \"y\": 0, \"object\": " + Quoted(e.object) + "}";
+                     "{\"x\": 0, \"y\": 0, \"object\": " + JsonQuoted(e.object) + "}";
     }
     std::string variables;
     for (const HostileVariable& v : game.variables)
-        variables += std::string(variables.empty() ? "" : ", ") + "{\"name\": " + Quoted(v.name) +
+        variables += std::string(variables.empty() ? "" : ", ") + "{\"name\": " + JsonQuoted(v.name) +
                      ", \"kind\": " + std::to_string(v.kind) +
                      ", \"slot\": " + std::to_string(v.slot) + "}";
     const std::string manifest =

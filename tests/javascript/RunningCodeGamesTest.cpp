@@ -9,6 +9,7 @@
 // freed memory).
 #include "Qfpack.h"
 #include "support/ChildProcess.h"
+#include "support/JsonQuoted.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -93,19 +94,6 @@ struct Game {
     bool objectModelToo = true;             // played with the object model on as well
 };
 
-std::string Quoted(const std::string& text) {
-    std::string out = "\"";
-    for (char c : text) {
-        if (c == '\n') {
-            out += "\\n";
-            continue;
-        }
-        if (c == '"' || c == '\\') out += '\\';
-        out += c;
-    }
-    return out + "\"";
-}
-
 // A controller that counts the frames in global `frames` (shown as "frame N") and ends the
 // game after `last`. Its index is where it stands in the game's objects.
 Object Controller(int last) {
@@ -123,10 +111,10 @@ Object Controller(int last) {
 std::vector<uint8_t> GameData(const Game& game, bool objectModel) {
     std::string code, entries;
     auto addEntry = [&](const std::string& name, const std::string& text) {
-        code += std::string(code.empty() ? "" : ", ") + Quoted(name);
-        entries += std::string(entries.empty() ? "" : ", ") + "{\"name\": " + Quoted(name) +
-                   ", \"asm\": " + Quoted(text) + "}";
-        return Quoted(name);
+        code += std::string(code.empty() ? "" : ", ") + JsonQuoted(name);
+        entries += std::string(entries.empty() ? "" : ", ") + "{\"name\": " + JsonQuoted(name) +
+                   ", \"asm\": " + JsonQuoted(text) + "}";
+        return JsonQuoted(name);
     };
     std::string objects;
     for (const Object& o : game.objects) {
@@ -134,10 +122,10 @@ std::vector<uint8_t> GameData(const Game& game, bool objectModel) {
         for (size_t e = 0; e < o.events.size(); ++e) {
             const Event& ev = o.events[e];
             const std::string entry = addEntry(o.name + "_" + ev.type + std::to_string(e), ev.code);
-            events += std::string(events.empty() ? "" : ", ") + "{\"type\": " + Quoted(ev.type) +
+            events += std::string(events.empty() ? "" : ", ") + "{\"type\": " + JsonQuoted(ev.type) +
                       ", \"subtype\": " + ev.subtype + ", \"code\": " + entry + "}";
         }
-        objects += std::string(objects.empty() ? "" : ", ") + "{\"name\": " + Quoted(o.name) +
+        objects += std::string(objects.empty() ? "" : ", ") + "{\"name\": " + JsonQuoted(o.name) +
                    ", " + o.extra + "\"events\": [" + events + "]}";
     }
     std::string rooms;
@@ -145,9 +133,9 @@ std::vector<uint8_t> GameData(const Game& game, bool objectModel) {
         std::string instances;
         for (const std::string& object : r.instances)
             instances += std::string(instances.empty() ? "" : ", ") +
-                         "{\"x\": 8, \"y\": 8, \"object\": " + Quoted(object) + "}";
+                         "{\"x\": 8, \"y\": 8, \"object\": " + JsonQuoted(object) + "}";
         rooms +=
-            std::string(rooms.empty() ? "" : ", ") + "{\"name\": " + Quoted(r.name) +
+            std::string(rooms.empty() ? "" : ", ") + "{\"name\": " + JsonQuoted(r.name) +
             (r.code.empty() ? "" : ", \"creation_code\": " + addEntry(r.name + "_code", r.code)) +
             ", \"instances\": [" + instances + "]}";
     }
@@ -158,12 +146,12 @@ std::vector<uint8_t> GameData(const Game& game, bool objectModel) {
             moments += std::string(moments.empty() ? "" : ", ") +
                        "{\"time\": " + std::to_string(time) +
                        ", \"code\": " + addEntry(t.name + "_" + std::to_string(time), text) + "}";
-        timelines += std::string(timelines.empty() ? "" : ", ") + "{\"name\": " + Quoted(t.name) +
+        timelines += std::string(timelines.empty() ? "" : ", ") + "{\"name\": " + JsonQuoted(t.name) +
                      ", \"moments\": [" + moments + "]}";
     }
     std::string variables;
     for (const std::string& v : game.builtins)
-        variables += std::string(variables.empty() ? "" : ", ") + "{\"name\": " + Quoted(v) +
+        variables += std::string(variables.empty() ? "" : ", ") + "{\"name\": " + JsonQuoted(v) +
                      ", \"kind\": -6, \"slot\": -6}";
     const std::string manifest =
         std::string("{\"header\": {\"version\": 15, \"name\": \"Running\", \"info_flags\": ") +
