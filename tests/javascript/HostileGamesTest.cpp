@@ -84,7 +84,8 @@ std::vector<uint8_t> HostileData(const HostileGame& game) {
     }
     std::string variables;
     for (const HostileVariable& v : game.variables)
-        variables += std::string(variables.empty() ? "" : ", ") + "{\"name\": " + JsonQuoted(v.name) +
+        variables += std::string(variables.empty() ? "" : ", ") +
+                     "{\"name\": " + JsonQuoted(v.name) +
                      ", \"kind\": " + std::to_string(v.kind) +
                      ", \"slot\": " + std::to_string(v.slot) + "}";
     const std::string manifest =

@@ -122,8 +122,9 @@ std::vector<uint8_t> GameData(const Game& game, bool objectModel) {
         for (size_t e = 0; e < o.events.size(); ++e) {
             const Event& ev = o.events[e];
             const std::string entry = addEntry(o.name + "_" + ev.type + std::to_string(e), ev.code);
-            events += std::string(events.empty() ? "" : ", ") + "{\"type\": " + JsonQuoted(ev.type) +
-                      ", \"subtype\": " + ev.subtype + ", \"code\": " + entry + "}";
+            events += std::string(events.empty() ? "" : ", ") +
+                      "{\"type\": " + JsonQuoted(ev.type) + ", \"subtype\": " + ev.subtype +
+                      ", \"code\": " + entry + "}";
         }
         objects += std::string(objects.empty() ? "" : ", ") + "{\"name\": " + JsonQuoted(o.name) +
                    ", " + o.extra + "\"events\": [" + events + "]}";
@@ -146,8 +147,8 @@ std::vector<uint8_t> GameData(const Game& game, bool objectModel) {
             moments += std::string(moments.empty() ? "" : ", ") +
                        "{\"time\": " + std::to_string(time) +
                        ", \"code\": " + addEntry(t.name + "_" + std::to_string(time), text) + "}";
-        timelines += std::string(timelines.empty() ? "" : ", ") + "{\"name\": " + JsonQuoted(t.name) +
-                     ", \"moments\": [" + moments + "]}";
+        timelines += std::string(timelines.empty() ? "" : ", ") +
+                     "{\"name\": " + JsonQuoted(t.name) + ", \"moments\": [" + moments + "]}";
     }
     std::string variables;
     for (const std::string& v : game.builtins)
