@@ -63,6 +63,11 @@ struct Tactics {
     // Whether she keeps clear of where the blast throwers' explosions will come down on her
     // floor (a thrower's arc is seen as it flies).
     bool blasts = false;
+    // Whether she rolls through what hurts on the boss's side of her (not the boss), on to
+    // the boss, rather than away from it: a slow shot flying her way, run from, follows her
+    // back across the arena, and a crushing block landed between her and a boss hovering
+    // beyond it would turn her back every time.
+    bool throughToBoss = false;
 };
 
 // Zidivu and Verazuva's second form show their blows by their poses; every blow strikes in
@@ -91,7 +96,11 @@ inline const std::vector<Tactics>& LateTactics() {
         // 48 of her 48 left; on the normal difficulty (32 health) she falls in some fights.
         // With her body 16 x 32 hanging from where she hovers: at 50 health won on the first
         // try 20 times in 20 (12 fights alone, 8 in the world walk), with 12 to 50 left.
-        {oSilkTrigger, 0, 24, true, 0, true, 1},
+        // Rolling away from the crushing block landed near the arena's left end, she never
+        // reached Silk hovering at her leftmost spot behind it: 51 fights in 946 took over
+        // 22000 frames, 2 not won in 40000. Rolled through it and through her shots, 476
+        // fights in 476 won in 2825-6125 frames, with 56 to 76 of her 76 left.
+        {oSilkTrigger, 0, 24, true, 0, true, 1, nullptr, nullptr, false, false, true},
         // Rodori: its moves foreseen from what shows of them, her way picked through them,
         // her blows close beside it and her bow between (see RodoriFrame). Won at the first
         // try in 20 fresh runs of 20 with her 64 health (57 to 64 left, in 5954 to 7825
@@ -225,6 +234,13 @@ class LateFighter : public virtual WalkerGame {
         // Her back to a wall with the boss close in front: through it with a roll.
         const bool cornered = t.rollFromTouch && !reeling && std::abs(off) < 64 &&
                               Walled(p, px - toBoss * 24);
+        // (QF_FIGHT_TRACE=1: what she rolls from.)
+        if (std::getenv("QF_FIGHT_TRACE") && danger != 0 && canRoll && !cornered)
+            std::printf("own %d: rolls from %s on her %s\n", frame,
+                        dangerIsBoss
+                            ? "the boss"
+                            : game.objects[static_cast<size_t>(dangerObject)].name.c_str(),
+                        danger > 0 ? "right" : "left");
         if (cornered && canRoll) {
             rollNow = true;
             toward = toBoss;
@@ -235,6 +251,8 @@ class LateFighter : public virtual WalkerGame {
             // (A boss that shows its blows turns them on her: away from it, so that her roll
             // does not end in front of the next one.)
             toward = dangerIsBoss && !t.striking ? danger : -danger;
+            // What hurts on the boss's side: through it, on to the boss.
+            if (t.throughToBoss && !dangerIsBoss && danger == toBoss) toward = danger;
             // Against a wall: through what comes instead.
             if (Walled(p, px - danger * 96)) toward = danger;
         } else if (blastSide != 0) {
@@ -597,6 +615,7 @@ class LateFighter : public virtual WalkerGame {
                 nearest = std::abs(mid - px);
                 side = mid >= px ? 1 : -1;
                 dangerIsBoss = it == foe;
+                dangerObject = object;
             }
         }
         return side;
@@ -705,6 +724,8 @@ class LateFighter : public virtual WalkerGame {
     std::set<int32_t> own, tells;
     int bowHeld = 0, stuckOwn = 0, jumpingOwn = 0;
     bool rolled = false, opened = false, dangerIsBoss = false;
+    // The object of what Danger last found nearest.
+    int32_t dangerObject = 0;
     double lastPx = -1, lastHp = 0;
 };
 
