@@ -2657,18 +2657,24 @@ LoopStep DecodeForLoop(const uint8_t* code, int32_t size, int32_t pc) {
     return true;
 }
 
+// The callee reads its arguments as values: they move down onto a value boundary when they do
+// not lie on one, and `sp` with them; the return puts its slot back where the arguments ended.
+// Gives how far they moved.
+[[gnu::always_inline]] inline int32_t AlignArguments(uint8_t*& sp, int argc) {
+    const int32_t argShift = static_cast<int32_t>(reinterpret_cast<uintptr_t>(sp) % alignof(RValue));
+    if (argShift != 0) [[unlikely]] {
+        std::memmove(sp - argShift, sp, 16 * static_cast<size_t>(argc));
+        sp -= argShift;
+    }
+    return argShift;
+}
+
 // What VM_EnterCode does (a call the run loop makes itself is CallQuick's).
 [[gnu::always_inline]] inline uint8_t* EnterCodeInline(CCode* code, VMBuffer* bytes, int argc,
                                                        uint8_t* sp, VMFrame* frame,
                                                        QFObjectBase* locals,
                                                        QFObjectBase* argumentsObject) {
-    // The callee reads its arguments as values: they move down onto a value boundary when
-    // they do not lie on one; the return puts its slot back where the arguments ended.
-    const int32_t argShift = static_cast<int32_t>(reinterpret_cast<uintptr_t>(sp) % alignof(RValue));
-    if (argShift != 0) {
-        std::memmove(sp - argShift, sp, 16 * static_cast<size_t>(argc));
-        sp -= argShift;
-    }
+    const int32_t argShift = AlignArguments(sp, argc);
 
     // The record is built where it lies: the arguments end on a value boundary, so it does.
     uint8_t* at = sp - VM_CALL_RECORD_SIZE;
@@ -2780,13 +2786,7 @@ struct LoopPlace {
                                              const LoopPlace& place) {
     if (!MayCallQuick(callee, need, frame, sp, place.view)) return false;
     frame->currentInstruction = pc;
-    // The callee reads its arguments as values: they move down onto a value boundary when
-    // they do not lie on one; the return puts its slot back where the arguments ended.
-    const int32_t argShift = static_cast<int32_t>(reinterpret_cast<uintptr_t>(sp) % alignof(RValue));
-    if (argShift != 0) [[unlikely]] {
-        std::memmove(sp - argShift, sp, 16 * static_cast<size_t>(argc));
-        sp -= argShift;
-    }
+    const int32_t argShift = AlignArguments(sp, argc);
     uint8_t* const end = ExecBlockEnd(frame);
     uint8_t* at = sp - VM_CALL_RECORD_SIZE;
     // The record VM_EnterCode builds, field by field: its two spare fields, which nothing
