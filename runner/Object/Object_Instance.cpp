@@ -20,6 +20,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 uint64_t Stage_Counter = 0;
 
@@ -56,10 +57,6 @@ void* TakeBlockRoom(const CInstance* instance) {
     return g_newBlockRoom;
 }
 
-// Every instance block starts with this prefix: the block's bytes when it came from the
-// pool below, 0 when it came from the heap.
-constexpr size_t kBlockPrefix = 16;
-
 #if defined(__SANITIZE_ADDRESS__)
 constexpr bool kPooledBlocks = false; // each block its own heap block, so a stale use is seen
 #else
@@ -78,6 +75,11 @@ constexpr bool kPooledBlocks = true;
 // fresh page, most of a new instance's cost in a room that keeps growing, then runs beside
 // the game instead of inside instance_create. At most that stretch is made resident before
 // an instance needs it.
+//
+// A block carries nothing besides the instance and its room: a released block goes back to
+// the free list when it lies in one of the pool's chunks, whose address ranges are kept in
+// order; a block of an earlier size (the slot count changed) lies in none and is left where
+// it is.
 struct BlockPool {
     size_t blockBytes = 0;
     void* free = nullptr;    // released blocks, linked through their first word
@@ -87,6 +89,36 @@ struct BlockPool {
     size_t chunkBlocks = 0;
 };
 BlockPool g_pool;
+
+struct ChunkRange {
+    uintptr_t start;
+    uintptr_t end;
+};
+// The chunks of the pool's block size, by start address. Made once and never freed, as the
+// chunks are not: an instance deleted while the program ends still finds it.
+std::vector<ChunkRange>& PoolChunks() {
+    static auto* chunks = new std::vector<ChunkRange>;
+    return *chunks;
+}
+
+void AddChunk(const char* chunk, size_t bytes) {
+    std::vector<ChunkRange>& chunks = PoolChunks();
+    const ChunkRange range{reinterpret_cast<uintptr_t>(chunk),
+                           reinterpret_cast<uintptr_t>(chunk) + bytes};
+    chunks.insert(std::upper_bound(chunks.begin(), chunks.end(), range,
+                                   [](const ChunkRange& a, const ChunkRange& b) {
+                                       return a.start < b.start;
+                                   }),
+                  range);
+}
+
+bool InPoolChunk(const void* block) {
+    const std::vector<ChunkRange>& chunks = PoolChunks();
+    const auto at = reinterpret_cast<uintptr_t>(block);
+    auto after = std::upper_bound(chunks.begin(), chunks.end(), at,
+                                  [](uintptr_t a, const ChunkRange& b) { return a < b.start; });
+    return after != chunks.begin() && at < std::prev(after)->end;
+}
 
 constexpr size_t kFirstChunkBlocks = 64;
 constexpr size_t kChunkBytesMax = size_t{8} << 20;
@@ -101,6 +133,7 @@ char* TakeBlock(size_t bytes) {
         // Another size (the slot count changed): blocks of the old size are left where
         // they are.
         g_pool = BlockPool{bytes, nullptr, nullptr, nullptr, nullptr, kFirstChunkBlocks};
+        PoolChunks().clear();
     }
     if (g_pool.free != nullptr) {
         auto* block = static_cast<char*>(g_pool.free);
@@ -111,6 +144,7 @@ char* TakeBlock(size_t bytes) {
         size_t count = g_pool.chunkBlocks;
         auto* chunk = static_cast<char*>(::operator new(bytes * count));
         MemoryManager::AdviseLarge(chunk, bytes * count);
+        AddChunk(chunk, bytes * count);
         g_pool.fresh = chunk;
         g_pool.freshEnd = chunk + bytes * count;
         // Small chunks are not worth a helper's wake-up.
@@ -134,20 +168,12 @@ char* TakeBlock(size_t bytes) {
 } // namespace
 
 void* CInstance::operator new(size_t size) {
-    constexpr size_t kAlign = alignof(RValue) > kBlockPrefix ? alignof(RValue) : kBlockPrefix;
+    constexpr size_t kAlign = alignof(RValue) > alignof(CInstance) ? alignof(RValue)
+                                                                    : alignof(CInstance);
     size_t offset = (size + kAlign - 1) / kAlign * kAlign;
     int32_t count = QFObjectBase_InstanceSlotCount();
-    size_t bytes =
-        (kBlockPrefix + offset + QFObjectBase_RoomBytes(count) + kAlign - 1) / kAlign * kAlign;
-    char* raw;
-    if (kPooledBlocks) {
-        raw = TakeBlock(bytes);
-        *reinterpret_cast<size_t*>(raw) = bytes;
-    } else {
-        raw = static_cast<char*>(::operator new(bytes));
-        *reinterpret_cast<size_t*>(raw) = 0;
-    }
-    void* block = raw + kBlockPrefix;
+    size_t bytes = (offset + QFObjectBase_RoomBytes(count) + kAlign - 1) / kAlign * kAlign;
+    void* block = kPooledBlocks ? TakeBlock(bytes) : ::operator new(bytes);
     g_newBlock = block;
     g_newBlockRoom = static_cast<char*>(block) + offset;
     g_newBlockSlotCount = count;
@@ -157,13 +183,11 @@ void* CInstance::operator new(size_t size) {
 void CInstance::operator delete(void* block) {
     if (block == nullptr) return;
     if (block == g_newBlock) g_newBlock = nullptr;
-    char* raw = static_cast<char*>(block) - kBlockPrefix;
-    size_t bytes = *reinterpret_cast<size_t*>(raw);
-    if (bytes == 0) {
-        ::operator delete(raw);
-    } else if (bytes == g_pool.blockBytes) {
-        *reinterpret_cast<void**>(raw) = g_pool.free;
-        g_pool.free = raw;
+    if (!kPooledBlocks) {
+        ::operator delete(block);
+    } else if (InPoolChunk(block)) {
+        *static_cast<void**>(block) = g_pool.free;
+        g_pool.free = block;
     }
 }
 

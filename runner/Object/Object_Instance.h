@@ -294,10 +294,10 @@ class CInstance : public QFObjectBase {
     float speed = 0;     // pixels per step
     float gravityDirection = 270;
     InstanceBox bbox;
-    bool outsideRoom = false;
     int32_t layerId = -1;
-    LayerElement* layerElement = nullptr; // its element in layer `layerId` while inLayer
     float sortDepth = 0; // the depth under which the instance was last inserted
+    bool outsideRoom = false;
+    LayerElement* layerElement = nullptr; // its element in layer `layerId` while inLayer
     InstanceExtra* extra = nullptr; // owned; null while every field of it has its default
 
   private:

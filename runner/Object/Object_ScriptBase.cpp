@@ -175,7 +175,8 @@ void QFObjectBase_CopySlot(RValue* destination, const RValue* source) {
 QFObjectBase::QFObjectBase(int32_t count, uint32_t kind) : QFObjectBase(nullptr, count, kind) {}
 
 namespace {
-constexpr size_t kListRoom = (sizeof(CVariableList) + 15) / 16 * 16;
+constexpr size_t kListRoom =
+    (sizeof(CVariableList) + alignof(RValue) - 1) / alignof(RValue) * alignof(RValue);
 } // namespace
 
 size_t QFObjectBase_RoomBytes(int32_t count) {

@@ -102,7 +102,7 @@ inline bool Object_IsInternalName(const char* name) {
 }
 
 // Bytes of room that QFObjectBase(room, count, kind) takes: the property list, then the
-// slots (16-byte aligned room).
+// slots (room aligned for a value).
 size_t QFObjectBase_RoomBytes(int32_t count);
 
 // A plain script object of `count` slots of kind `kind`: the head of the free list (its

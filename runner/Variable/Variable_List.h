@@ -32,7 +32,7 @@ class CVariableList {
     static constexpr int32_t kBucketCount = 64;
 
     CVariableList() = default;
-    virtual ~CVariableList(); // same as Clear
+    ~CVariableList(); // same as Clear
     CVariableList(const CVariableList&) = delete;
     CVariableList& operator=(const CVariableList&) = delete;
 
@@ -74,6 +74,9 @@ class CVariableList {
     RVariable** buckets = nullptr; // kBucketCount heads, or null before the first Add
     int32_t count = 0;
 };
+// Every script object and instance carries one (in its block for an instance): no table of
+// virtual functions, nothing beyond the bucket table's pointer and the count.
+static_assert(sizeof(CVariableList) == 16, "a list is its bucket pointer and its count");
 
 // Unlinked entries (the caller links them with CVariableList::Add).
 // Keyed by the variable id (hash id & 63), value the real 0.
