@@ -256,7 +256,7 @@ void Debug_WriteInstance(IBuffer* buffer, CInstance* in) {
     if (in == nullptr) return;
     Debug_PutU32(buffer, static_cast<uint32_t>(in->id));
     Debug_PutU32(buffer, static_cast<uint32_t>(in->objectIndex));
-    for (float f : {in->x, in->y, in->direction, in->friction, in->gravity, in->gravityDirection,
+    for (float f : {in->x, in->y, in->direction, in->Extra().friction, in->Extra().gravity, in->Extra().gravityDirection,
                     in->hspeed, in->vspeed, in->speed, in->xprevious, in->yprevious})
         Debug_PutF32(buffer, f);
     Debug_PutU32(buffer, static_cast<uint32_t>(in->spriteIndex));
@@ -270,9 +270,9 @@ void Debug_WriteInstance(IBuffer* buffer, CInstance* in) {
     Debug_PutF32(buffer, in->imageYScale);
     for (int32_t alarm : in->Extra().alarm)
         Debug_PutU32(buffer, static_cast<uint32_t>(alarm));
-    Debug_PutU32(buffer, static_cast<uint32_t>(in->pathIndex));
-    Debug_PutF32(buffer, in->pathPosition);
-    Debug_PutF32(buffer, in->pathPositionPrevious);
+    Debug_PutU32(buffer, static_cast<uint32_t>(in->Extra().pathIndex));
+    Debug_PutF32(buffer, in->Extra().pathPosition);
+    Debug_PutF32(buffer, in->Extra().pathPositionPrevious);
     Debug_PutU32(buffer, static_cast<uint32_t>(in->Extra().pathEndAction));
     Debug_PutF32(buffer, in->Extra().pathScale);
     Debug_PutF32(buffer, in->Extra().pathSpeed);

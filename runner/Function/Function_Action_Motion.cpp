@@ -123,15 +123,17 @@ ACTION_ROUTINE(F_ActionSetGravity) {
     const float direction = Arg_GetFloat(args, 0);
     const float amount = Arg_GetFloat(args, 1);
     if (self == nullptr) return;
-    self->gravityDirection =
-        static_cast<float>(RelativeValue(self, self->gravityDirection, direction));
-    self->gravity = static_cast<float>(RelativeValue(self, self->gravity, amount));
+    Instance_SetExtra(self, &InstanceExtra::gravityDirection,
+                      static_cast<float>(RelativeValue(self, self->Extra().gravityDirection, direction)));
+    Instance_SetExtra(self, &InstanceExtra::gravity,
+                      static_cast<float>(RelativeValue(self, self->Extra().gravity, amount)));
 }
 
 ACTION_ROUTINE(F_ActionSetFriction) {
     const float value = Arg_GetFloat(args, 0);
     if (self != nullptr)
-        self->friction = static_cast<float>(RelativeValue(self, self->friction, value));
+        Instance_SetExtra(self, &InstanceExtra::friction,
+                          static_cast<float>(RelativeValue(self, self->Extra().friction, value)));
 }
 
 ACTION_ROUTINE(F_ActionMovePoint) {
@@ -221,7 +223,7 @@ ACTION_ROUTINE(F_ActionPathEnd) {
 ACTION_ROUTINE(F_ActionPathPosition) {
     const float value = Arg_GetFloat(args, 0);
     if (self != nullptr)
-        self->SetPathPosition(static_cast<float>(RelativeValue(self, self->pathPosition, value)));
+        self->SetPathPosition(static_cast<float>(RelativeValue(self, self->Extra().pathPosition, value)));
 }
 
 ACTION_ROUTINE(F_ActionPathSpeed) {

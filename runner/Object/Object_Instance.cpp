@@ -230,7 +230,10 @@ bool IsDefault(const InstanceExtra& e) {
     auto same = [](float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); };
     for (int32_t i = 0; i < kAlarmCount; ++i)
         if (e.alarm[i] != d.alarm[i]) return false;
-    return same(e.pathScale, d.pathScale) && same(e.pathSpeed, d.pathSpeed) &&
+    return same(e.friction, d.friction) && same(e.gravity, d.gravity) &&
+           same(e.gravityDirection, d.gravityDirection) && e.pathIndex == d.pathIndex &&
+           same(e.pathPosition, d.pathPosition) &&
+           same(e.pathPositionPrevious, d.pathPositionPrevious) && same(e.pathScale, d.pathScale) && same(e.pathSpeed, d.pathSpeed) &&
            same(e.pathOrientation, d.pathOrientation) && e.pathEndAction == d.pathEndAction &&
            same(e.pathXStart, d.pathXStart) && same(e.pathYStart, d.pathYStart) &&
            e.timelineIndex == d.timelineIndex &&
@@ -340,11 +343,13 @@ void CInstance::SetAlarm(int32_t index, int32_t value) {
 }
 
 void CInstance::SetPathPosition(float position) {
-    pathPosition = position < 0 ? 0 : position > 1 ? 1 : position;
+    Instance_SetExtra(this, &InstanceExtra::pathPosition,
+                      position < 0 ? 0.0f : position > 1 ? 1.0f : position);
 }
 
 void CInstance::SetPathPositionPrevious(float position) {
-    pathPositionPrevious = position < 0 ? 0 : position > 1 ? 1 : position;
+    Instance_SetExtra(this, &InstanceExtra::pathPositionPrevious,
+                      position < 0 ? 0.0f : position > 1 ? 1.0f : position);
 }
 
 // ---- Sprite and skeleton -----------------------------------------------------------------

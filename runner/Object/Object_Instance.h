@@ -87,14 +87,20 @@ class InstanceMark {
 };
 static_assert(sizeof(InstanceMark) == 1, "the mark keeps the instance's layout");
 
-// What few instances use, kept out of line (CInstance::extra): the alarms, a path's settings
-// besides its index and positions, a time line, the creation code of a room's instance, a
-// pending object change and the mouse-over state. The record is made at the first write
-// through CInstance::ExtraForWrite and kept until the instance goes; until then every field
-// reads as its default here. 112 bytes an instance that has one, where the fields in line
-// took 109 bytes of every instance.
+// What few instances use, kept out of line (CInstance::extra): the alarms, friction and
+// gravity, the path followed and its settings, a time line, the creation code of a room's
+// instance, a pending object change and the mouse-over state. The record is made at the
+// first write through CInstance::ExtraForWrite and kept until the instance goes; until then
+// every field reads as its default here. 136 bytes an instance that has one, where the fields
+// in line took 133 bytes of every instance.
 struct InstanceExtra {
     int32_t alarm[kAlarmCount] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+    float friction = 0;
+    float gravity = 0;
+    float gravityDirection = 270;
+    int32_t pathIndex = -1;
+    float pathPosition = 0; // 0..1
+    float pathPositionPrevious = 0;
     float pathScale = 1;
     float pathSpeed = 0;       // pixels per step, negative runs backwards
     float pathOrientation = 0; // degrees
@@ -258,12 +264,14 @@ class CInstance : public QFObjectBase {
     bool joinedLists = false;
     bool precise = false;
     bool inLayer = false;
+    bool outsideRoom = false;
     int32_t objectIndex = 0;
+    int32_t spriteIndex = -1;
     uint64_t creationStamp = 0;
     CInstance* next = nullptr;
     CInstance* previous = nullptr;
     CObject* object = nullptr; // null when the index names no object
-    int32_t spriteIndex = -1;
+    InstanceExtra* extra = nullptr; // owned; null while every field of it has its default
     float imageIndex = 0;
     float imageSpeed = 1;
     float x = 0;
@@ -272,11 +280,6 @@ class CInstance : public QFObjectBase {
     float yprevious = 0;
     float hspeed = 0;
     float vspeed = 0; // y grows downwards
-    float friction = 0;
-    float gravity = 0;
-    int32_t pathIndex = -1;
-    float pathPosition = 0; // 0..1
-    float pathPositionPrevious = 0;
     float depth = 0;
     float imageXScale = 1;
     float imageYScale = 1;
@@ -292,13 +295,10 @@ class CInstance : public QFObjectBase {
     float ystart = 0;
     float direction = 0; // degrees 0..360, counter-clockwise, 0 = right
     float speed = 0;     // pixels per step
-    float gravityDirection = 270;
     InstanceBox bbox;
     int32_t layerId = -1;
     float sortDepth = 0; // the depth under which the instance was last inserted
-    bool outsideRoom = false;
     LayerElement* layerElement = nullptr; // its element in layer `layerId` while inLayer
-    InstanceExtra* extra = nullptr; // owned; null while every field of it has its default
 
   private:
     static const InstanceExtra kExtraDefaults;
@@ -317,7 +317,7 @@ inline void Instance_SetExtra(CInstance* instance, T InstanceExtra::*field, T va
 
 // The bytes from an instance's start that hold what the frame's walks read: the base's slot
 // pointer and the first fields above, up to the image blend.
-constexpr size_t kInstanceWalkedBytes = 192;
+constexpr size_t kInstanceWalkedBytes = 184;
 
 // Asks for the cache lines of an instance's walked bytes ahead of its turn in a walk whose
 // work per instance is long enough to hide the wait (an event, a draw); null asks nothing.

@@ -97,8 +97,10 @@ void CInstance::AddMotion(float dir, float s) {
 }
 
 void CInstance::ApplyFrictionGravity() {
-    if (friction != 0 && speed != 0) {
-        float s = speed > 0 ? speed - friction : speed + friction;
+    if (extra == nullptr) return; // neither friction nor gravity
+    const InstanceExtra& e = *extra;
+    if (e.friction != 0 && speed != 0) {
+        float s = speed > 0 ? speed - e.friction : speed + e.friction;
         if ((speed > 0 && s < 0) || (speed < 0 && s > 0)) {
             speed = 0;
             ComputeHVSpeed();
@@ -107,7 +109,7 @@ void CInstance::ApplyFrictionGravity() {
             ComputeHVSpeed();
         }
     }
-    if (gravity != 0) AddMotion(gravityDirection, gravity);
+    if (e.gravity != 0) AddMotion(e.gravityDirection, e.gravity);
 }
 
 // ---- Bounding box ----------------------------------------------------------------------------
@@ -169,19 +171,19 @@ const InstanceBox& CInstance::GetBoundingBox() {
 
 void CInstance::StartPath(int32_t path, float pathSpeedArg, float scale, float orientation,
                           bool relative, int32_t endAction) {
-    pathIndex = path;
+    Instance_SetExtra(this, &InstanceExtra::pathIndex, path);
     if (path < 0) return;
     const CPath* p = Path_Data(path);
+    InstanceExtra& e = ExtraForWrite();
     if (p == nullptr || p->GetLength() <= 0) {
-        pathIndex = -1;
+        e.pathIndex = -1;
         return;
     }
-    InstanceExtra& e = ExtraForWrite();
     e.pathSpeed = pathSpeedArg;
-    pathPosition = pathPositionPrevious = pathSpeedArg >= 0 ? 0.0f : 1.0f;
+    e.pathPosition = e.pathPositionPrevious = pathSpeedArg >= 0 ? 0.0f : 1.0f;
     e.pathScale = scale;
     if (scale < 0) {
-        pathIndex = -1;
+        e.pathIndex = -1;
         return;
     }
     e.pathOrientation = orientation;
@@ -198,31 +200,32 @@ void CInstance::StartPath(int32_t path, float pathSpeedArg, float scale, float o
 }
 
 bool CInstance::AdvancePath() {
-    if (pathIndex < 0) return false;
-    const CPath* p = Path_Data(pathIndex);
+    if (extra == nullptr || extra->pathIndex < 0) return false;
+    InstanceExtra& e = *extra;
+    const CPath* p = Path_Data(e.pathIndex);
     if (p == nullptr || p->GetLength() <= 0) return false;
-    InstanceExtra& e = ExtraForWrite();
     const double length = p->GetLength();
     float px, py, factor;
-    p->GetPosition(pathPosition, &px, &py, &factor);
-    pathPosition = static_cast<float>(
-        pathPosition + e.pathSpeed * (factor / (static_cast<double>(e.pathScale) * 100.0)) / length);
+    p->GetPosition(e.pathPosition, &px, &py, &factor);
+    e.pathPosition = static_cast<float>(
+        e.pathPosition +
+        e.pathSpeed * (factor / (static_cast<double>(e.pathScale) * 100.0)) / length);
 
     bool reached = false;
-    if (pathPosition >= 1 || pathPosition <= 0) {
+    if (e.pathPosition >= 1 || e.pathPosition <= 0) {
         reached = e.pathSpeed != 0;
-        const bool below = pathPosition < 0;
+        const bool below = e.pathPosition < 0;
         switch (e.pathEndAction) {
         case PATH_END_STOP:
             if (e.pathSpeed != 0) {
-                pathIndex = -1;
+                e.pathIndex = -1;
                 // The instance stays on the end it ran to: the far end going forwards, the
                 // first point going backwards.
-                pathPosition = pathPosition <= 0 ? 0.0f : 1.0f;
+                e.pathPosition = e.pathPosition <= 0 ? 0.0f : 1.0f;
             }
             break;
         case PATH_END_RESTART:
-            pathPosition = below ? pathPosition + 1 : pathPosition - 1;
+            e.pathPosition = below ? e.pathPosition + 1 : e.pathPosition - 1;
             break;
         case PATH_END_CONTINUE: {
             double dx = p->GetX(1) - p->GetX(0), dy = p->GetY(1) - p->GetY(0);
@@ -230,31 +233,31 @@ bool CInstance::AdvancePath() {
             if (below) {
                 e.pathXStart = static_cast<float>(e.pathXStart - dx);
                 e.pathYStart = static_cast<float>(e.pathYStart - dy);
-                pathPosition += 1;
+                e.pathPosition += 1;
             } else {
                 e.pathXStart = static_cast<float>(e.pathXStart + dx);
                 e.pathYStart = static_cast<float>(e.pathYStart + dy);
-                pathPosition -= 1;
+                e.pathPosition -= 1;
             }
             break;
         }
         case PATH_END_REVERSE:
             if (below) {
-                pathPosition = -pathPosition;
+                e.pathPosition = -e.pathPosition;
                 e.pathSpeed = std::fabs(e.pathSpeed);
             } else {
-                pathPosition = 2 - pathPosition;
+                e.pathPosition = 2 - e.pathPosition;
                 e.pathSpeed = -std::fabs(e.pathSpeed);
             }
             break;
         default:
-            pathPosition = 1;
-            pathIndex = -1;
+            e.pathPosition = 1;
+            e.pathIndex = -1;
             break;
         }
     }
 
-    double dx = p->GetX(pathPosition) - p->GetX(0), dy = p->GetY(pathPosition) - p->GetY(0);
+    double dx = p->GetX(e.pathPosition) - p->GetX(0), dy = p->GetY(e.pathPosition) - p->GetY(0);
     RotateScale(e.pathOrientation, e.pathScale, &dx, &dy);
     float nx = static_cast<float>(e.pathXStart + dx), ny = static_cast<float>(e.pathYStart + dy);
     SetHSpeed(nx - x);

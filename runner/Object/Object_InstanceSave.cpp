@@ -85,8 +85,9 @@ void CInstance::Serialise(IBuffer* buffer) {
     w.S32(maskIndex);
     w.F32(depth);
     w.Flag(precise);
-    for (float v : {x, y, xstart, ystart, xprevious, yprevious, direction, speed, friction,
-                    gravityDirection, gravity, hspeed, vspeed})
+    const InstanceExtra& e = Extra();
+    for (float v : {x, y, xstart, ystart, xprevious, yprevious, direction, speed, e.friction,
+                    e.gravityDirection, e.gravity, hspeed, vspeed})
         w.F32(v);
     w.S32(bbox.left);
     w.S32(bbox.right);
@@ -95,12 +96,12 @@ void CInstance::Serialise(IBuffer* buffer) {
     w.Flag(visible);
     w.Flag(solid);
     w.Flag(persistent);
-    const InstanceExtra& e = Extra();
     for (int32_t a : e.alarm)
         w.S32(a);
     w.Flag(marked);
-    w.S32(pathIndex);
-    for (float v : {pathPosition, pathPositionPrevious, e.pathSpeed, e.pathScale, e.pathOrientation})
+    w.S32(e.pathIndex);
+    for (float v :
+         {e.pathPosition, e.pathPositionPrevious, e.pathSpeed, e.pathScale, e.pathOrientation})
         w.F32(v);
     w.S32(e.pathEndAction);
     w.F32(e.pathXStart);
@@ -139,8 +140,9 @@ void CInstance::Deserialise(IBuffer* buffer, bool joinLists) {
     maskIndex = r.S32();
     depth = r.F32();
     precise = r.Flag();
+    InstanceExtra e = Extra(); // what the record does not hold stays as it is
     for (float* v : {&x, &y, &xstart, &ystart, &xprevious, &yprevious, &direction, &speed,
-                     &friction, &gravityDirection, &gravity, &hspeed, &vspeed})
+                     &e.friction, &e.gravityDirection, &e.gravity, &hspeed, &vspeed})
         *v = r.F32();
     bbox.left = r.S32();
     bbox.right = r.S32();
@@ -150,13 +152,12 @@ void CInstance::Deserialise(IBuffer* buffer, bool joinLists) {
     visible = r.Flag();
     solid = r.Flag();
     persistent = r.Flag();
-    InstanceExtra e = Extra(); // what the record does not hold stays as it is
     for (int32_t& a : e.alarm)
         a = r.S32();
     marked = r.Flag();
-    pathIndex = r.S32();
-    for (float* v :
-         {&pathPosition, &pathPositionPrevious, &e.pathSpeed, &e.pathScale, &e.pathOrientation})
+    e.pathIndex = r.S32();
+    for (float* v : {&e.pathPosition, &e.pathPositionPrevious, &e.pathSpeed, &e.pathScale,
+                     &e.pathOrientation})
         *v = r.F32();
     e.pathEndAction = r.S32();
     e.pathXStart = r.F32();
@@ -213,9 +214,6 @@ void CInstance::Assign(CInstance* destination, const CInstance* source, bool joi
     d->yprevious = s->yprevious;
     d->direction = s->direction;
     d->speed = s->speed;
-    d->friction = s->friction;
-    d->gravityDirection = s->gravityDirection;
-    d->gravity = s->gravity;
     d->hspeed = s->hspeed;
     d->vspeed = s->vspeed;
     d->bboxDirty = s->bboxDirty;
@@ -228,8 +226,9 @@ void CInstance::Assign(CInstance* destination, const CInstance* source, bool joi
     d->object = s->object;
     if (joinLists && d->object != nullptr) d->object->AddInstance(d);
 
-    // The alarms, the path's settings, the time line and the creation code are the source's;
-    // the mouse-over state and a pending object change stay the destination's own.
+    // The alarms, friction and gravity, the path and its settings, the time line and the
+    // creation code are the source's; the mouse-over state and a pending object change stay
+    // the destination's own.
     InstanceExtra e = s->Extra();
     e.mouseOverState = d->Extra().mouseOverState;
     e.pendingOldObject = d->Extra().pendingOldObject;
@@ -252,9 +251,6 @@ void CInstance::Assign(CInstance* destination, const CInstance* source, bool joi
 
     d->marked = s->marked;
     d->deactivated = s->deactivated;
-    d->pathIndex = s->pathIndex;
-    d->pathPosition = s->pathPosition;
-    d->pathPositionPrevious = s->pathPositionPrevious;
     d->timelineRunning = s->timelineRunning;
     d->outsideRoom = s->outsideRoom;
 

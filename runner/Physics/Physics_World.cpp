@@ -90,7 +90,7 @@ void MovePathInstances(CPhysicsWorld* world) {
     if (Run_Room == nullptr) return;
     for (CInstance* instance = Run_Room->active.first; instance != nullptr;) {
         CInstance* next = instance->next;
-        if (!instance->marked && instance->pathIndex >= 0) {
+        if (!instance->marked && instance->Extra().pathIndex >= 0) {
             if (instance->AdvancePath()) Instance_PerformEvent(instance, instance, EVENT_OTHER, 8);
             CPhysicsObject* object = instance->physicsBody;
             if (object != nullptr && object->body != nullptr && !PhysicsObject_IsDynamic(object))

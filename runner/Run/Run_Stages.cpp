@@ -109,7 +109,7 @@ void RunOther(int32_t subtype, bool (*fires)(CInstance*, const Area&), const Are
 
 void Restore(CInstance* instance) {
     instance->SetPosition(instance->xprevious, instance->yprevious);
-    instance->SetPathPosition(instance->pathPositionPrevious);
+    instance->SetPathPosition(instance->Extra().pathPositionPrevious);
 }
 
 void MoveAgain(CInstance* instance) {

@@ -108,7 +108,7 @@ PrePass AdvanceAnimation(CRoom* room) {
         CInstance* next = instance->next;
         instance->xprevious = instance->x;
         instance->yprevious = instance->y;
-        instance->pathPositionPrevious = instance->pathPosition;
+        if (InstanceExtra* e = instance->extra) e->pathPositionPrevious = e->pathPosition;
         instance->imageIndex =
             static_cast<float>(static_cast<double>(instance->imageIndex) + instance->imageSpeed);
         float count = static_cast<float>(images.Of(instance));
@@ -125,7 +125,7 @@ PrePass AdvanceAnimation(CRoom* room) {
             images.Forget();
         }
         if (instance->timelineRunning) found.anyTimeline = true;
-        if (instance->pathIndex >= 0) found.anyPath = true;
+        if (instance->extra != nullptr && instance->extra->pathIndex >= 0) found.anyPath = true;
         instance = next;
     }
     return found;
@@ -280,11 +280,14 @@ bool HandleInstanceMovement(bool anyPath) {
         CInstance* next = instance->next;
         if (!instance->marked) {
             // The calls below change nothing without friction and gravity, off a path, or
-            // at the same position, so those are asked here first.
-            if (instance->friction != 0 || instance->gravity != 0) instance->ApplyFrictionGravity();
-            if (instance->pathIndex >= 0 && instance->AdvancePath() &&
-                instance->creationStamp <= stamp)
-                Instance_PerformEvent(instance, instance, EVENT_OTHER, 8);
+            // at the same position, so those are asked here first (an instance without its
+            // out-of-line record has neither).
+            if (const InstanceExtra* e = instance->extra) {
+                if (e->friction != 0 || e->gravity != 0) instance->ApplyFrictionGravity();
+                if (e->pathIndex >= 0 && instance->AdvancePath() &&
+                    instance->creationStamp <= stamp)
+                    Instance_PerformEvent(instance, instance, EVENT_OTHER, 8);
+            }
             float x = static_cast<float>(static_cast<double>(instance->x) + instance->hspeed);
             float y = static_cast<float>(static_cast<double>(instance->y) + instance->vspeed);
             if (x != instance->x || y != instance->y) instance->SetPosition(x, y);

@@ -64,14 +64,16 @@ TEST_F(InstanceVariables, PositionAndMotionGoThroughTheInstanceSetters) {
     struct Field {
         const char* name;
         float CInstance::*field;
-    } stored[] = {{"xprevious", &CInstance::xprevious},
-                  {"ystart", &CInstance::ystart},
-                  {"friction", &CInstance::friction},
-                  {"gravity", &CInstance::gravity},
-                  {"gravity_direction", &CInstance::gravityDirection}};
+        float InstanceExtra::*extraField; // kept out of line
+    } stored[] = {{"xprevious", &CInstance::xprevious, nullptr},
+                  {"ystart", &CInstance::ystart, nullptr},
+                  {"friction", nullptr, &InstanceExtra::friction},
+                  {"gravity", nullptr, &InstanceExtra::gravity},
+                  {"gravity_direction", nullptr, &InstanceExtra::gravityDirection}};
     for (const Field& f : stored) {
         EXPECT_TRUE(Set(self, f.name, 0.1)) << f.name;
-        EXPECT_EQ(self->*f.field, 0.1f) << f.name; // F: a 32-bit float
+        const float stored = f.field != nullptr ? self->*f.field : self->Extra().*f.extraField;
+        EXPECT_EQ(stored, 0.1f) << f.name; // F: a 32-bit float
         EXPECT_EQ(Real(self, f.name), static_cast<double>(0.1f)) << f.name;
     }
     EXPECT_EQ(Real(self, "id"), self->id);

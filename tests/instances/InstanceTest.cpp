@@ -57,11 +57,11 @@ TEST_F(InstanceBasics, ConstructorTakesTheObjectsFieldsAndTheDefaults) {
     EXPECT_EQ(i->x, 12.5f);
     EXPECT_EQ(i->xstart, 12.5f);
     EXPECT_EQ(i->yprevious, -3.0f);
-    EXPECT_EQ(i->gravityDirection, 270.0f);
+    EXPECT_EQ(i->Extra().gravityDirection, 270.0f);
     EXPECT_EQ(i->imageBlend, 0xFFFFFFu);
     EXPECT_EQ(i->Extra().mouseOverState, 2);
     EXPECT_EQ(i->layerId, -1);
-    EXPECT_EQ(i->pathIndex, -1);
+    EXPECT_EQ(i->Extra().pathIndex, -1);
     EXPECT_EQ(i->Extra().timelineIndex, -1);
     EXPECT_TRUE(i->bboxDirty);
     EXPECT_EQ(i->isInstance, 1);
@@ -157,11 +157,7 @@ TEST_F(InstanceBasics, TheWalkedFieldsLieInThePrefetchedBytes) {
         {"yprevious", &i->yprevious, sizeof(i->yprevious)},
         {"hspeed", &i->hspeed, sizeof(i->hspeed)},
         {"vspeed", &i->vspeed, sizeof(i->vspeed)},
-        {"friction", &i->friction, sizeof(i->friction)},
-        {"gravity", &i->gravity, sizeof(i->gravity)},
-        {"pathIndex", &i->pathIndex, sizeof(i->pathIndex)},
-        {"pathPosition", &i->pathPosition, sizeof(i->pathPosition)},
-        {"pathPositionPrevious", &i->pathPositionPrevious, sizeof(i->pathPositionPrevious)},
+        {"extra", &i->extra, sizeof(i->extra)},
         {"depth", &i->depth, sizeof(i->depth)},
         {"imageXScale", &i->imageXScale, sizeof(i->imageXScale)},
         {"imageYScale", &i->imageYScale, sizeof(i->imageYScale)},
@@ -257,8 +253,8 @@ TEST_F(InstanceBasics, TheMotionStageMovesAsTheInstancesOwnSteps) {
         for (CInstance* i : {staged, direct}) {
             i->SetHSpeed(c.hspeed);
             i->SetVSpeed(c.vspeed);
-            i->friction = c.friction;
-            i->gravity = c.gravity;
+            i->ExtraForWrite().friction = c.friction;
+            i->ExtraForWrite().gravity = c.gravity;
             if (c.path) i->StartPath(path, 4, 1, 0, true, PATH_END_RESTART);
             i->marked = c.marked;
             i->GetBoundingBox(); // clean, so a move shows as a dirty box
@@ -278,7 +274,7 @@ TEST_F(InstanceBasics, TheMotionStageMovesAsTheInstancesOwnSteps) {
         EXPECT_EQ(staged->speed, direct->speed) << c.name;
         EXPECT_EQ(staged->hspeed, direct->hspeed) << c.name;
         EXPECT_EQ(staged->vspeed, direct->vspeed) << c.name;
-        EXPECT_EQ(staged->pathPosition, direct->pathPosition) << c.name;
+        EXPECT_EQ(staged->Extra().pathPosition, direct->Extra().pathPosition) << c.name;
         EXPECT_EQ(staged->bboxDirty, direct->bboxDirty) << c.name;
         staged->marked = true;
     }
@@ -287,7 +283,7 @@ TEST_F(InstanceBasics, TheMotionStageMovesAsTheInstancesOwnSteps) {
 TEST_F(InstanceBasics, FrictionStopsWithoutReversingAndGravityAddsMotion) {
     CInstance* i = Make(AddObject());
     i->SetSpeed(0.5f);
-    i->friction = 1;
+    i->ExtraForWrite().friction = 1;
     i->ApplyFrictionGravity();
     EXPECT_EQ(i->speed, 0.0f);
     i->ApplyFrictionGravity();
@@ -295,12 +291,12 @@ TEST_F(InstanceBasics, FrictionStopsWithoutReversingAndGravityAddsMotion) {
 
     i->SetDirection(180);
     i->SetSpeed(-2); // moving right with a negative speed
-    i->friction = 0.5f;
+    i->ExtraForWrite().friction = 0.5f;
     i->ApplyFrictionGravity();
     EXPECT_FLOAT_EQ(i->speed, -1.5f);
 
     CInstance* g = Make(AddObject());
-    g->gravity = 0.5f;
+    g->ExtraForWrite().gravity = 0.5f;
     g->ApplyFrictionGravity();
     g->ApplyFrictionGravity();
     EXPECT_FLOAT_EQ(g->vspeed, 1.0f);
@@ -423,9 +419,9 @@ TEST_F(InstanceBasics, AlarmsOutsideZeroToElevenAreIgnored) {
     EXPECT_EQ(i->GetAlarm(12), -1);
     EXPECT_EQ(i->GetAlarm(-1), -1);
     i->SetPathPosition(1.5f);
-    EXPECT_EQ(i->pathPosition, 1.0f);
+    EXPECT_EQ(i->Extra().pathPosition, 1.0f);
     i->SetPathPositionPrevious(-0.5f);
-    EXPECT_EQ(i->pathPositionPrevious, 0.0f);
+    EXPECT_EQ(i->Extra().pathPositionPrevious, 0.0f);
 }
 
 TEST_F(InstanceBasics, PathStartChecksPathAndScale) {
@@ -433,22 +429,22 @@ TEST_F(InstanceBasics, PathStartChecksPathAndScale) {
     int32_t point = AddPath({{5, 5}});
     CInstance* i = Make(AddObject(), 40, 40);
     i->StartPath(point, 1, 1, 0, true, PATH_END_STOP);
-    EXPECT_EQ(i->pathIndex, -1) << "a path of length 0";
+    EXPECT_EQ(i->Extra().pathIndex, -1) << "a path of length 0";
     i->StartPath(line, 1, -1, 0, true, PATH_END_STOP);
-    EXPECT_EQ(i->pathIndex, -1) << "a negative scale";
+    EXPECT_EQ(i->Extra().pathIndex, -1) << "a negative scale";
     i->StartPath(7, 1, 1, 0, true, PATH_END_STOP);
-    EXPECT_EQ(i->pathIndex, -1) << "no such path";
+    EXPECT_EQ(i->Extra().pathIndex, -1) << "no such path";
 
     i->StartPath(line, 4, 1, 0, true, PATH_END_RESTART);
-    EXPECT_EQ(i->pathIndex, line);
+    EXPECT_EQ(i->Extra().pathIndex, line);
     EXPECT_EQ(i->Extra().pathXStart, 40.0f);
-    EXPECT_EQ(i->pathPosition, 0.0f);
+    EXPECT_EQ(i->Extra().pathPosition, 0.0f);
     i->StartPath(line, -4, 1, 0, false, PATH_END_RESTART);
-    EXPECT_EQ(i->pathPosition, 1.0f);
+    EXPECT_EQ(i->Extra().pathPosition, 1.0f);
     EXPECT_EQ(i->x, 100.0f) << "absolute, backwards: placed on the end";
     EXPECT_EQ(i->Extra().pathXStart, 0.0f);
     i->StartPath(-1, 0, 1, 0, false, 0);
-    EXPECT_EQ(i->pathIndex, -1);
+    EXPECT_EQ(i->Extra().pathIndex, -1);
 }
 
 TEST_F(InstanceBasics, PathEndActionsAtTheEnds) {
@@ -473,11 +469,11 @@ TEST_F(InstanceBasics, PathEndActionsAtTheEnds) {
     for (const auto& c : cases) {
         CInstance* i = Make(o);
         i->StartPath(line, c.speed, 1, 0, false, c.action);
-        i->pathPosition = c.speed > 0 ? 0.9f : 0.1f; // one step of 30 px on 100 px: 0.3
+        i->ExtraForWrite().pathPosition = c.speed > 0 ? 0.9f : 0.1f; // one step of 30 px on 100 px: 0.3
         EXPECT_TRUE(i->AdvancePath()) << c.action;
-        EXPECT_NEAR(i->pathPosition, c.position, 1e-5) << c.action << " " << c.speed;
+        EXPECT_NEAR(i->Extra().pathPosition, c.position, 1e-5) << c.action << " " << c.speed;
         EXPECT_EQ(i->Extra().pathSpeed, c.pathSpeed) << c.action << " " << c.speed;
-        EXPECT_EQ(i->pathIndex, c.index < 0 ? -1 : line) << c.action << " " << c.speed;
+        EXPECT_EQ(i->Extra().pathIndex, c.index < 0 ? -1 : line) << c.action << " " << c.speed;
         EXPECT_NEAR(i->x, c.x, 1e-3) << c.action << " " << c.speed;
         EXPECT_NEAR(i->Extra().pathXStart, c.xstart, 1e-3) << c.action << " " << c.speed;
         EXPECT_EQ(i->speed, 0.0f) << "path motion leaves no speed behind";
@@ -489,7 +485,7 @@ TEST_F(InstanceBasics, PathAdvanceScalesRotatesAndSetsDirection) {
     CInstance* i = Make(AddObject(), 10, 10);
     i->StartPath(line, 10, 2, 90, true, PATH_END_STOP);
     EXPECT_FALSE(i->AdvancePath());
-    EXPECT_NEAR(i->pathPosition, 0.05f, 1e-6); // 10 px a step on a path twice as big
+    EXPECT_NEAR(i->Extra().pathPosition, 0.05f, 1e-6); // 10 px a step on a path twice as big
     EXPECT_NEAR(i->x, 10, 1e-3);
     EXPECT_NEAR(i->y, 0, 1e-3) << "a quarter turn points the path up";
     EXPECT_FLOAT_EQ(i->direction, 90);

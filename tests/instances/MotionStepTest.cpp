@@ -310,12 +310,12 @@ TEST_F(MotionStep, PathStartAndEnd) {
     const int32_t path = AddPath({{100, 100}, {200, 100}});
     CInstance* self = Block(5, 6, 4, 4, false);
     Call("path_start", self, {static_cast<double>(path), 3, 1, 1});
-    EXPECT_EQ(self->pathIndex, path);
+    EXPECT_EQ(self->Extra().pathIndex, path);
     EXPECT_FLOAT_EQ(self->Extra().pathSpeed, 3);
     EXPECT_EQ(self->Extra().pathEndAction, PATH_END_RESTART);
     EXPECT_EQ(self->x, 100.0f) << "absolute: the instance goes to the path's start";
     Call("path_end", self, {});
-    EXPECT_EQ(self->pathIndex, -1);
+    EXPECT_EQ(self->Extra().pathIndex, -1);
     self->SetPosition(5, 6);
     Call("path_start", self, {static_cast<double>(path), 2, 0, 0});
     EXPECT_EQ(self->x, 5.0f) << "relative: the path starts where the instance is";

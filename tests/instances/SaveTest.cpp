@@ -75,17 +75,17 @@ class InstanceSave : public InstanceTest {
         i->xprevious = 3;
         i->yprevious = 4;
         i->SetHSpeed(3);
-        i->friction = 0.125f;
-        i->gravityDirection = 180;
-        i->gravity = 0.75f;
+        i->ExtraForWrite().friction = 0.125f;
+        i->ExtraForWrite().gravityDirection = 180;
+        i->ExtraForWrite().gravity = 0.75f;
         i->visible = false;
         i->solid = true;
         i->persistent = true;
         for (int a = 0; a < kAlarmCount; ++a)
             i->ExtraForWrite().alarm[a] = a * 10;
-        i->pathIndex = 2;
-        i->pathPosition = 0.5f;
-        i->pathPositionPrevious = 0.4f;
+        i->ExtraForWrite().pathIndex = 2;
+        i->ExtraForWrite().pathPosition = 0.5f;
+        i->ExtraForWrite().pathPositionPrevious = 0.4f;
         i->ExtraForWrite().pathSpeed = -2;
         i->ExtraForWrite().pathScale = 1.5f;
         i->ExtraForWrite().pathOrientation = 30;
@@ -327,5 +327,5 @@ TEST_F(InstanceSave, AssignCopiesStateAndSharesStringsAndArrays) {
     EXPECT_NE(copy.tableSlot, source->tableSlot);
     // instance_copy gives the copy back an id of its own; the path goes on from the same start.
     copy.id = 100099;
-    EXPECT_EQ(copy.pathIndex, source->pathIndex);
+    EXPECT_EQ(copy.Extra().pathIndex, source->Extra().pathIndex);
 }

@@ -376,13 +376,13 @@ float ActionReadDirection(CInstance* i) {
     return i->direction;
 }
 float ActionReadGravity(CInstance* i) {
-    return i->gravity;
+    return i->Extra().gravity;
 }
 float ActionReadGravityDirection(CInstance* i) {
-    return i->gravityDirection;
+    return i->Extra().gravityDirection;
 }
 float ActionReadFriction(CInstance* i) {
-    return i->friction;
+    return i->Extra().friction;
 }
 float ActionReadAlarm3(CInstance* i) {
     return static_cast<float>(i->Extra().alarm[3]);
@@ -459,8 +459,8 @@ TEST_F(Actions, SettersTakeTheirValueOrAddItWhileRelative) {
         self->xstart = 7;
         self->SetHSpeed(3);
         self->SetVSpeed(-4);
-        self->gravity = 0.5f;
-        self->friction = 0.25f;
+        self->ExtraForWrite().gravity = 0.5f;
+        self->ExtraForWrite().friction = 0.25f;
         self->ExtraForWrite().alarm[3] = 10;
         self->ExtraForWrite().timelinePosition = 4;
         self->ExtraForWrite().pathSpeed = 2;
@@ -537,17 +537,17 @@ TEST_F(Actions, TimelineActionsSetTheInstancesTimeline) {
 
 TEST_F(Actions, PathActionsStartAndEndThePath) {
     CInstance* self = At(0, 0);
-    self->pathIndex = 4;
+    self->ExtraForWrite().pathIndex = 4;
     self->ExtraForWrite().pathSpeed = 3;
     CallOn(self, "action_path_end");
-    EXPECT_EQ(self->pathIndex, -1);
+    EXPECT_EQ(self->Extra().pathIndex, -1);
     CallOn(self, "action_path_position", R(0.25));
     argument_relative = true;
     CallOn(self, "action_path_position", R(0.5));
     argument_relative = false;
-    EXPECT_FLOAT_EQ(self->pathPosition, 0.75f);
+    EXPECT_FLOAT_EQ(self->Extra().pathPosition, 0.75f);
     CallOn(self, "action_path_position", R(3));
-    EXPECT_FLOAT_EQ(self->pathPosition, 1) << "kept within 0 .. 1";
+    EXPECT_FLOAT_EQ(self->Extra().pathPosition, 1) << "kept within 0 .. 1";
 }
 
 // ---- Score, lives and health ----
