@@ -128,6 +128,37 @@ TEST_F(InstanceBasics, EveryInstanceStartsCleanAndGivesBackWhatItHeld) {
     }
 }
 
+// An instance's block holds nothing but the instance and its room: the pool tells its own
+// blocks by the chunks they lie in. A block made for an earlier slot count is too small for a
+// later one and must never be handed out again; a block of the current count is.
+TEST_F(InstanceBasics, ABlockOfAnEarlierSlotCountIsNeverReused) {
+    QFObjectBase_SetInstanceSlotCount(2);
+    auto* small = new CInstance(0, 0, 1, -1, false);
+    QFObjectBase_SetInstanceSlotCount(9);
+    auto* large = new CInstance(0, 0, 2, -1, false);
+    delete small; // of the earlier count: left where it is
+    std::vector<CInstance*> made;
+    for (int i = 0; i < 200; ++i) {
+        made.push_back(new CInstance(0, 0, 3 + i, -1, false));
+        EXPECT_NE(static_cast<void*>(made.back()), static_cast<void*>(small)) << i;
+        ASSERT_EQ(made.back()->slotCount, 9);
+        for (int32_t s = 0; s < 9; ++s)
+            String_MakeValue(&made.back()->slots[s], "every slot written");
+    }
+    void* freed = large;
+    delete large;
+    auto* again = new CInstance(0, 0, 500, -1, false);
+#if !defined(__SANITIZE_ADDRESS__)
+    // Blocks come from the pool (each from the heap under the address sanitizer).
+    EXPECT_EQ(static_cast<void*>(again), freed) << "a released block of the current size is reused";
+#else
+    (void)freed;
+#endif
+    delete again;
+    for (CInstance* instance : made)
+        delete instance;
+}
+
 TEST_F(InstanceBasics, TheWalkedFieldsLieInThePrefetchedBytes) {
     CInstance* i = Make(AddObject(), 3, 4);
     const char* start = reinterpret_cast<const char*>(i);
