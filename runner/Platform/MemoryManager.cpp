@@ -10,6 +10,7 @@
 #include <cstring>
 #include <condition_variable>
 #include <mutex>
+#include <pthread.h>
 #include <thread>
 #include <new>
 #include <unordered_map>
@@ -267,7 +268,10 @@ void AdviseLarge(void* p, size_t size) {
 namespace {
 
 // The helper thread of PrepareAhead: it waits for a range, faults its pages in without
-// writing them (MADV_POPULATE_WRITE) and waits again; it ends with the process.
+// writing them (MADV_POPULATE_WRITE) and waits again; it ends with the process. The helper
+// is never torn down: an exit neither waits for the thread nor destroys what it waits on (a
+// process forked from this one has the helper's state but not its thread, and an exit there
+// that joined or destroyed them would wait for ever).
 class AheadHelper {
   public:
     void Request(uintptr_t start, uintptr_t end) {
@@ -275,24 +279,17 @@ class AheadHelper {
         if (unsupported_) return;
         start_ = start;
         end_ = end;
-        if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });
-        wake_.notify_one();
-    }
-    ~AheadHelper() {
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            stop_ = true;
+        if (!started_) {
+            std::thread([this] { Run(); }).detach();
+            started_ = true;
         }
         wake_.notify_one();
-        if (thread_.joinable()) thread_.join();
     }
-
   private:
     void Run() {
         std::unique_lock<std::mutex> lock(mutex_);
         for (;;) {
-            wake_.wait(lock, [this] { return stop_ || end_ > start_; });
-            if (stop_) return;
+            wake_.wait(lock, [this] { return end_ > start_; });
             const uintptr_t start = start_, end = end_;
             start_ = end_ = 0;
             lock.unlock();
@@ -310,13 +307,25 @@ class AheadHelper {
 
     std::mutex mutex_;
     std::condition_variable wake_;
-    std::thread thread_;
     uintptr_t start_ = 0, end_ = 0;
-    bool stop_ = false;
+    bool started_ = false;
     bool unsupported_ = false;
 };
 
-AheadHelper g_aheadHelper;
+AheadHelper* g_helper = nullptr;
+
+AheadHelper& Helper() {
+    static const bool made = [] {
+        g_helper = new AheadHelper;
+        // A forked child starts with a helper of its own, made anew in the same place: the
+        // parent's thread is not there, and the lock it may have held at the fork would never
+        // be let go.
+        pthread_atfork(nullptr, nullptr, [] { new (g_helper) AheadHelper; });
+        return true;
+    }();
+    (void)made;
+    return *g_helper;
+}
 
 } // namespace
 
@@ -325,7 +334,7 @@ void PrepareAhead(void* p, size_t size) {
     const uintptr_t start = (reinterpret_cast<uintptr_t>(p) + page - 1) & ~(page - 1);
     const uintptr_t end = (reinterpret_cast<uintptr_t>(p) + size) & ~(page - 1);
     if (p == nullptr || end <= start) return;
-    g_aheadHelper.Request(start, end);
+    Helper().Request(start, end);
 }
 
 // The leak checker of the sanitizer build looks for pointers in the heap, the stacks and

@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <sys/mman.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #if defined(__SANITIZE_ADDRESS__) && __has_include(<sanitizer/lsan_interface.h>)
 #include <sanitizer/lsan_interface.h>
 #endif
@@ -190,6 +193,36 @@ TEST(MemoryManager, PrepareAheadLeavesTheBytesAsTheyAre) {
     }
     ::operator delete(written);
     munmap(fresh, kBytes);
+}
+
+// A process forked after the helper started ends by exit as any other: nothing of the helper
+// is torn down at the exit (the child has no helper thread to wait for).
+TEST(MemoryManager, AChildForkedAfterTheHelperStartedEnds) {
+    constexpr size_t kBytes = size_t{1} << 20;
+    auto* block = static_cast<unsigned char*>(::operator new(kBytes));
+    MemoryManager::PrepareAhead(block, kBytes);
+    usleep(50 * 1000); // the helper done with the request, waiting for the next
+    const pid_t child = fork();
+    if (child == 0) {
+        MemoryManager::PrepareAhead(block, kBytes);
+        std::exit(0);
+    }
+    ASSERT_GT(child, 0);
+    int status = 0;
+    bool ended = false;
+    for (int k = 0; k < 1000 && !ended; ++k) {
+        if (waitpid(child, &status, WNOHANG) == child)
+            ended = true;
+        else
+            usleep(10 * 1000);
+    }
+    if (!ended) {
+        kill(child, SIGKILL);
+        waitpid(child, &status, 0);
+    }
+    EXPECT_TRUE(ended) << "the child still ran 10 s after its exit";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    ::operator delete(block);
 }
 
 #if defined(__SANITIZE_ADDRESS__) && __has_include(<sanitizer/lsan_interface.h>)
