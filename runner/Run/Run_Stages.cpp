@@ -20,6 +20,7 @@
 #include "host/input/input.h"
 
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 int32_t Stage_MouseX = 0, Stage_MouseY = 0;
@@ -138,22 +139,60 @@ void Collide(CInstance* a, CInstance* b) {
 
 // ---- Timelines ----------------------------------------------------------------------------
 
+// Runs moment m of the instance's timeline and gives the index the walk goes on at: the next
+// one in the walk's direction (`step` 1 or -1). The moment's code may have added or removed
+// moments of that timeline (timeline_moment_add_script, timeline_moment_clear): the index of
+// the moment just run is then found again by its time, so that no moment runs twice and none
+// is passed over. -1 going forwards (the count going backwards never comes) when the timeline
+// is gone.
+int32_t PerformMomentAndStep(CInstance* instance, int32_t timelineIndex, int32_t m, int32_t step) {
+    const CTimeLine* before = TimeLine_Data(timelineIndex);
+    if (before == nullptr) return step > 0 ? INT32_MAX : -1;
+    const int32_t time = before->GetTime(m), count = before->GetCount();
+    Timeline_PerformMoment(instance, instance, timelineIndex, m);
+    const CTimeLine* timeline = TimeLine_Data(timelineIndex);
+    if (timeline == nullptr) return step > 0 ? INT32_MAX : -1;
+    if (timeline == before && timeline->GetCount() == count && timeline->GetTime(m) == time)
+        return m + step;
+    const int32_t at = timeline->FindMoment(time);
+    if (at >= 0) return at + step;
+    return step > 0 ? timeline->FindNextMoment(time) : timeline->FindPrevMoment(time);
+}
+
 void StepTimeline(CInstance* instance, CTimeLine* timeline) {
     int32_t timelineIndex = instance->Extra().timelineIndex;
     float p = instance->Extra().timelinePosition;
     float s = instance->Extra().timelineSpeed;
+    // The moments the step passes: going forwards (and at speed 0, from the previous
+    // position) those from the first at or after the start up to the first at or after the
+    // end, a bound looked up again after each moment, which may have changed the timeline;
+    // going backwards from the last at or before the start down to the moment after the first
+    // at or after the end, that moment found again by its time.
+    const auto endOf = [timelineIndex](double position) {
+        const CTimeLine* now = TimeLine_Data(timelineIndex);
+        return now != nullptr ? now->FindNextMoment(position) : -1;
+    };
     if (s > 0) {
-        int32_t end = timeline->FindNextMoment(static_cast<double>(p) + s);
-        for (int32_t m = timeline->FindNextMoment(p); m < end; ++m)
-            Timeline_PerformMoment(instance, instance, timelineIndex, m);
+        const double end = static_cast<double>(p) + s;
+        for (int32_t m = timeline->FindNextMoment(p); m < endOf(end);)
+            m = PerformMomentAndStep(instance, timelineIndex, m, 1);
     } else if (s < 0) {
-        int32_t end = timeline->FindNextMoment(static_cast<double>(p) + s);
-        for (int32_t m = timeline->FindPrevMoment(p); m > end; --m)
-            Timeline_PerformMoment(instance, instance, timelineIndex, m);
+        const double end = static_cast<double>(p) + s;
+        const int32_t last = timeline->FindNextMoment(end);
+        const bool lastIsMoment = last < timeline->GetCount();
+        const int32_t lastTime = lastIsMoment ? timeline->GetTime(last) : 0;
+        const auto stopAt = [&] {
+            const CTimeLine* now = TimeLine_Data(timelineIndex);
+            const int32_t at = lastIsMoment ? now->FindMoment(lastTime) : -1;
+            return at >= 0 ? at : now->FindNextMoment(end);
+        };
+        // A walk ended by a deleted timeline stops at -1 before its bound is asked.
+        for (int32_t m = timeline->FindPrevMoment(p); m >= 0 && m > stopAt();)
+            m = PerformMomentAndStep(instance, timelineIndex, m, -1);
     } else {
-        int32_t end = timeline->FindNextMoment(p);
-        for (int32_t m = timeline->FindNextMoment(instance->Extra().timelinePrevPosition); m < end; ++m)
-            Timeline_PerformMoment(instance, instance, timelineIndex, m);
+        const double start = instance->Extra().timelinePrevPosition;
+        for (int32_t m = timeline->FindNextMoment(start); m < endOf(p);)
+            m = PerformMomentAndStep(instance, timelineIndex, m, 1);
     }
     // A moment may have deleted the timeline (timeline_delete): its last moment is read from
     // whatever the index names now, and nothing loops when it names none.

@@ -411,4 +411,52 @@ TEST_F(RunningCodeGames, TimelineChangedFromItsOwnMoment) {
         Play(g);
 }
 
+// A moment that adds or clears a moment of its own timeline while the step passes several:
+// each moment the step passes runs once, in order, none twice and none passed over (the walk
+// finds the moment it ran again by its time). Going backwards the first moment at or after
+// the end stays the one left out.
+TEST_F(RunningCodeGames, MomentsChangedByAMomentOfTheSameStep) {
+    const std::vector<std::string> builtins = {"timeline_index", "timeline_running",
+                                               "timeline_speed", "timeline_position"};
+    const auto timed = [](double position, double speed) {
+        return Object{"oTimed",
+                      {{"create", "0",
+                        Num(0) + "pop.v.v $timeline_index$\n" + Num(position) +
+                            "pop.v.v $timeline_position$\n" + Num(speed) +
+                            "pop.v.v $timeline_speed$\n" + Num(1) +
+                            "pop.v.v $timeline_running$\n"}}};
+    };
+    // Moments at `times`, each showing "moment T"; `change` runs in the moment at `at`. The
+    // moments it adds run script 12345, which does not exist: they do nothing.
+    const auto game = [&](const char* name, std::vector<int> times, int at,
+                          const std::string& change, double position, double speed,
+                          const char* output) {
+        Timeline timeline{"tlOnly", {}};
+        for (int t : times)
+            timeline.moments.push_back(
+                {t, Show("moment " + std::to_string(t)) + (t == at ? change : "")});
+        return Game{name,
+                    {{"rmPlay", "", {"oTimed", "oController"}}},
+                    {timed(position, speed), Controller(3)},
+                    output,
+                    {timeline},
+                    builtins};
+    };
+    const Game games[] = {
+        game("an earlier moment added", {1, 2, 3, 4}, 2,
+             Do("timeline_moment_add_script", {0, 0, 12345}), 0, 5,
+             "moment 1\nmoment 2\nmoment 3\nmoment 4\nframe 1\n"),
+        game("a moment already run cleared", {1, 2, 3, 4}, 2, Do("timeline_moment_clear", {0, 1}),
+             0, 5, "moment 1\nmoment 2\nmoment 3\nmoment 4\nframe 1\n"),
+        game("a moment added within the step", {1, 2, 4, 5}, 2,
+             Do("timeline_moment_add_script", {0, 3, 12345}), 0, 6,
+             "moment 1\nmoment 2\nmoment 4\nmoment 5\nframe 1\n"),
+        game("going backwards, an earlier moment added", {1, 2, 3, 4}, 3,
+             Do("timeline_moment_add_script", {0, 0, 12345}), 4, -5,
+             "moment 4\nmoment 3\nmoment 2\nframe 1\n"),
+    };
+    for (const Game& g : games)
+        Play(g);
+}
+
 } // namespace
