@@ -2669,38 +2669,45 @@ LoopStep DecodeForLoop(const uint8_t* code, int32_t size, int32_t pc) {
     return argShift;
 }
 
+// The caller's state saved in a call record below the arguments (moved onto a value boundary
+// first, `sp` with them, so the record lies on one too), and VM_ArgValues / VM_ArgCount set to
+// the callee's `argc` arguments; `callerPc` is where the caller goes on. The record's two spare
+// fields, which nothing reads, are left as the stack held them. Gives the record's place.
+[[gnu::always_inline]] inline uint8_t* PushCallRecord(uint8_t*& sp, int argc, int32_t callerPc,
+                                                      const VMFrame* frame,
+                                                      QFObjectBase* argumentsObject) {
+    const int32_t argShift = AlignArguments(sp, argc);
+    uint8_t* const end = ExecBlockEnd(frame);
+    uint8_t* const at = sp - VM_CALL_RECORD_SIZE;
+    auto* const record = new (at) VMCallRecord;
+    record->pc = callerPc;
+    record->argShift = argShift;
+    record->argCount = VM_ArgCount;
+    record->recordPosition = static_cast<int32_t>(end - frame->callRecord);
+    record->self = frame->self;
+    record->other = frame->other;
+    record->argumentsObject = argumentsObject;
+    record->codeBuffer = frame->codeBuffer;
+    record->lineTable = frame->lineTable;
+    record->source = frame->source;
+    record->name = frame->name;
+    record->tryRecord = nullptr;
+    record->localsGiven = frame->localsGiven;
+    record->entryStart = frame->entryStart;
+    record->locals = frame->locals;
+    record->argValuesPosition =
+        static_cast<int32_t>(end - reinterpret_cast<uint8_t*>(VM_ArgValues));
+    VM_ArgValues = reinterpret_cast<RValue*>(sp);
+    VM_ArgCount = argc;
+    return at;
+}
+
 // What VM_EnterCode does (a call the run loop makes itself is CallQuick's).
 [[gnu::always_inline]] inline uint8_t* EnterCodeInline(CCode* code, VMBuffer* bytes, int argc,
                                                        uint8_t* sp, VMFrame* frame,
                                                        QFObjectBase* locals,
                                                        QFObjectBase* argumentsObject) {
-    const int32_t argShift = AlignArguments(sp, argc);
-
-    // The record is built where it lies: the arguments end on a value boundary, so it does.
-    uint8_t* at = sp - VM_CALL_RECORD_SIZE;
-    new (at) VMCallRecord{
-        .pc = frame->pc,
-        .argShift = argShift,
-        .argCount = VM_ArgCount,
-        .recordPosition = static_cast<int32_t>(ExecBlockEnd(frame) - frame->callRecord),
-        .self = frame->self,
-        .other = frame->other,
-        .argumentsObject = argumentsObject,
-        .codeBuffer = frame->codeBuffer,
-        .lineTable = frame->lineTable,
-        .source = frame->source,
-        .name = frame->name,
-        .spare12 = nullptr,
-        .tryRecord = nullptr,
-        .localsGiven = frame->localsGiven,
-        .entryStart = frame->entryStart,
-        .locals = frame->locals,
-        .argValuesPosition =
-            static_cast<int32_t>(ExecBlockEnd(frame) - reinterpret_cast<uint8_t*>(VM_ArgValues)),
-        .spare18 = 0,
-    };
-    VM_ArgValues = reinterpret_cast<RValue*>(sp);
-    VM_ArgCount = argc;
+    uint8_t* const at = PushCallRecord(sp, argc, frame->pc, frame, argumentsObject);
 
     frame->pc = code->codeWord;
     frame->entryStart = code->codeWord;
@@ -2786,31 +2793,8 @@ struct LoopPlace {
                                              const LoopPlace& place) {
     if (!MayCallQuick(callee, need, frame, sp, place.view)) return false;
     frame->currentInstruction = pc;
-    const int32_t argShift = AlignArguments(sp, argc);
-    uint8_t* const end = ExecBlockEnd(frame);
-    uint8_t* at = sp - VM_CALL_RECORD_SIZE;
-    // The record VM_EnterCode builds, field by field: its two spare fields, which nothing
-    // reads, are left as the stack held them.
-    auto* const record = new (at) VMCallRecord;
-    record->pc = pc + 8;
-    record->argShift = argShift;
-    record->argCount = VM_ArgCount;
-    record->recordPosition = static_cast<int32_t>(end - frame->callRecord);
-    record->self = frame->self;
-    record->other = frame->other;
-    record->argumentsObject = nullptr;
-    record->codeBuffer = frame->codeBuffer;
-    record->lineTable = frame->lineTable;
-    record->source = frame->source;
-    record->name = frame->name;
-    record->tryRecord = nullptr;
-    record->localsGiven = frame->localsGiven;
-    record->entryStart = frame->entryStart;
-    record->locals = frame->locals;
-    record->argValuesPosition =
-        static_cast<int32_t>(end - reinterpret_cast<uint8_t*>(VM_ArgValues));
-    VM_ArgValues = reinterpret_cast<RValue*>(sp);
-    VM_ArgCount = argc;
+    // The record VM_EnterCode builds.
+    uint8_t* const at = PushCallRecord(sp, argc, pc + 8, frame, nullptr);
 
     const int32_t entry = callee->codeWord;
     uint8_t* const data = bytes->data;
