@@ -526,7 +526,6 @@ public:
         m_image.width = width;
         m_image.height = height;
         m_image.inWindow = window != nullptr ? window->pixels : nullptr;
-        m_image.pitch = static_cast<int32_t>(stride * 4);
         m_image.waiting = true;
         m_backFill = BackFill{}; // the back buffer holds the picture now, over any clear
         return true;
@@ -1081,7 +1080,7 @@ private:
             SDL_Surface* window = WindowSurface();
             if (window == nullptr || window->pixels != m_image.inWindow) return;
             pixels = m_image.inWindow;
-            pitch = m_image.pitch;
+            pitch = window->pitch;
         }
         m_textures.WriteTexture(m_image.texture, 0, 0, 0, width, height, pixels, pitch);
         m_textures.StretchToBackBuffer(m_textures.TextureSurface(m_image.texture));
@@ -1115,8 +1114,7 @@ private:
     bool PresentImage() {
         if constexpr (SDL_BYTEORDER != SDL_LIL_ENDIAN) return false; // BGRA bytes as words
         SDL_Surface* out = SDL_GetWindowSurface(m_context.window);
-        if (out == nullptr || out->format->BytesPerPixel != 4 || out->format->Rmask != 0xFF0000u ||
-            out->format->Gmask != 0xFF00u || out->format->Bmask != 0xFFu) {
+        if (!HoldsWords(out)) {
             m_imageOnCpu = false; // this window's surface never will be
             return false;
         }
@@ -1144,12 +1142,17 @@ private:
         if constexpr (SDL_BYTEORDER != SDL_LIL_ENDIAN) return nullptr;
         if (!m_onWindow || m_context.window == nullptr) return nullptr;
         SDL_Surface* out = SDL_GetWindowSurface(m_context.window);
-        if (out == nullptr || out->pixels == nullptr || out->format->BytesPerPixel != 4 ||
-            out->format->Rmask != 0xFF0000u || out->format->Gmask != 0xFF00u ||
-            out->format->Bmask != 0xFFu || SDL_MUSTLOCK(out) || out->pitch % 4 != 0 ||
-            out->w != m_backBuffer.width || out->h != m_backBuffer.height)
+        if (!HoldsWords(out) || out->pixels == nullptr || SDL_MUSTLOCK(out) ||
+            out->pitch % 4 != 0 || out->w != m_backBuffer.width || out->h != m_backBuffer.height)
             return nullptr;
         return out;
+    }
+    // Whether a window surface is one of 32-bit words of red, green and blue, as the present
+    // writes them.
+    static bool HoldsWords(const SDL_Surface* out) {
+        return out != nullptr && out->format->BytesPerPixel == 4 &&
+               out->format->Rmask == 0xFF0000u && out->format->Gmask == 0xFF00u &&
+               out->format->Bmask == 0xFFu;
     }
 
     // The framebuffer that holds the finished single-sample image.
@@ -1183,10 +1186,9 @@ private:
     struct ScaledImage {
         int32_t width = 0, height = 0;
         bool waiting = false;
-        // The window surface's pixels that hold the picture (read straight into them), rows
-        // `pitch` bytes apart; null when m_imagePixels hold it.
+        // The window surface's pixels that hold the picture (read straight into them); null
+        // when m_imagePixels hold it.
         void* inWindow = nullptr;
-        int32_t pitch = 0;
         uint32_t texture = 0;
         int32_t textureWidth = 0, textureHeight = 0;
     };

@@ -1645,20 +1645,36 @@ void GlPipeline::EndFrame() {
 
 void GlPipeline::DrawFromMemory(Primitive type, const uint8_t* vertices, uint32_t count,
                                 uint32_t stride) {
-    if (DrawPackedQuads(type, vertices, count, stride)) return;
+    const bool quads = QuadList(type, vertices, count, stride);
+    const bool standard = quads && StandardQuads(vertices, count, stride);
+    if (standard && DrawPackedQuads(type, vertices, count, stride)) return;
     glBindBuffer(GL_ARRAY_BUFFER, m_upBuffer);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(count) * stride, vertices,
                  GL_STREAM_DRAW);
     BindAttributes(m_upBuffer, 0, stride);
-    DrawVertices(type, 0, count, vertices, stride);
+    DrawVertices(type, 0, count, vertices, stride, quads, standard);
 }
 
-// Triangle lists of whole quads (two or more) go through indices that name a repeated
-// vertex once, which spares the GL a third of its vertex work on sprites. A game program
-// may read gl_VertexID, which indices change, so its draws keep the plain array.
-// Quads in the standard order (every sprite batch's) read the start of one list of indices
-// that GL keeps (m_standardIndexBuffer); other quads' indices are built for the draw and
-// sent unless GL holds them already, at the start of the last list sent.
+bool GlPipeline::QuadList(Primitive type, const uint8_t* vertices, uint32_t count,
+                          uint32_t stride) const {
+    return type == Primitive::TriangleList && !m_gameProgram && count >= 12 && count % 6 == 0 &&
+           count <= 65536 && stride > 0 && vertices != nullptr;
+}
+
+void GlPipeline::SendQuadIndices(GLuint buffer, uint32_t& sent, uint32_t count,
+                                 const uint16_t (&corners)[6], uint32_t perQuad) {
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffer);
+    if (count <= sent) return;
+    // Room for twice as many quads, so that a growing batch sends the list rarely.
+    const uint32_t grown = std::min<uint32_t>(std::max(count, 2 * sent), 65536 / 6 * 6);
+    std::vector<uint16_t> indices(grown);
+    for (uint32_t i = 0; i < grown; ++i)
+        indices[i] = static_cast<uint16_t>(i / 6 * perQuad + corners[i % 6]);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(grown * sizeof(uint16_t)),
+                 indices.data(), GL_STATIC_DRAW);
+    sent = grown;
+}
+
 void GlPipeline::UseWhiteTextureWhenWhite(const uint8_t* vertices, uint32_t count,
                                           uint32_t stride) {
     // The texel times a colour of exactly one is the texel.
@@ -1678,10 +1694,6 @@ void GlPipeline::UseWhiteTextureWhenWhite(const uint8_t* vertices, uint32_t coun
 // vertices 0 1 2 and 2 4 0 make them), so the pixels are too.
 bool GlPipeline::DrawPackedQuads(Primitive type, const uint8_t* vertices, uint32_t count,
                                  uint32_t stride) {
-    if (type != Primitive::TriangleList || m_gameProgram || count < 12 || count % 6 != 0 ||
-        count > 65536 || stride == 0 || vertices == nullptr ||
-        !StandardQuads(vertices, count, stride))
-        return false;
     const uint32_t quads = count / 6;
     const size_t bytes = static_cast<size_t>(quads) * 4 * stride;
     glBindBuffer(GL_ARRAY_BUFFER, m_upBuffer);
@@ -1699,18 +1711,8 @@ bool GlPipeline::DrawPackedQuads(Primitive type, const uint8_t* vertices, uint32
     if (glUnmapBuffer(GL_ARRAY_BUFFER) != GL_TRUE) return false;
     BindAttributes(m_upBuffer, 0, stride);
     UseWhiteTextureWhenWhite(vertices, count, stride);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_packedIndexBuffer);
-    if (count > m_packedIndexCount) {
-        // Room for twice as many quads, so that a growing batch sends the list rarely.
-        uint32_t grown = std::min<uint32_t>(std::max(count, 2 * m_packedIndexCount), 65536 / 6 * 6);
-        static constexpr uint16_t kCorners[6] = {0, 1, 2, 2, 3, 0};
-        std::vector<uint16_t> indices(grown);
-        for (uint32_t i = 0; i < grown; ++i)
-            indices[i] = static_cast<uint16_t>(i / 6 * 4 + kCorners[i % 6]);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(grown * sizeof(uint16_t)),
-                     indices.data(), GL_STATIC_DRAW);
-        m_packedIndexCount = grown;
-    }
+    static constexpr uint16_t kCorners[6] = {0, 1, 2, 2, 3, 0};
+    SendQuadIndices(m_packedIndexBuffer, m_packedIndexCount, count, kCorners, 4);
     glDrawRangeElements(GlPrimitive(type), 0, quads * 4 - 1, static_cast<GLsizei>(count),
                         GL_UNSIGNED_SHORT, nullptr);
     return true;
@@ -1718,24 +1720,24 @@ bool GlPipeline::DrawPackedQuads(Primitive type, const uint8_t* vertices, uint32
 
 void GlPipeline::DrawVertices(Primitive type, uint32_t first, uint32_t count,
                               const uint8_t* vertices, uint32_t stride) {
+    const bool quads = QuadList(type, vertices, count, stride);
+    DrawVertices(type, first, count, vertices, stride, quads,
+                 quads && StandardQuads(vertices, count, stride));
+}
+
+// Triangle lists of whole quads (two or more) go through indices that name a repeated
+// vertex once, which spares the GL a third of its vertex work on sprites. A game program
+// may read gl_VertexID, which indices change, so its draws keep the plain array.
+// Quads in the standard order (every sprite batch's) read the start of one list of indices
+// that GL keeps (m_standardIndexBuffer); other quads' indices are built for the draw and
+// sent unless GL holds them already, at the start of the last list sent.
+void GlPipeline::DrawVertices(Primitive type, uint32_t first, uint32_t count,
+                              const uint8_t* vertices, uint32_t stride, bool quads,
+                              bool standard) {
     GLenum mode = GlPrimitive(type);
     UseWhiteTextureWhenWhite(vertices, count, stride);
-    bool quads = type == Primitive::TriangleList && !m_gameProgram && count >= 12 &&
-                 count % 6 == 0 && count <= 65536 && stride > 0 && vertices != nullptr;
-    if (quads && StandardQuads(vertices, count, stride)) {
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_standardIndexBuffer);
-        if (count > m_standardIndexCount) {
-            // Room for twice as many quads, so that a growing batch sends the list rarely.
-            uint32_t grown = std::min<uint32_t>(std::max(count, 2 * m_standardIndexCount),
-                                                65536 / 6 * 6);
-            std::vector<uint16_t> indices(grown);
-            for (uint32_t i = 0; i < grown; ++i)
-                indices[i] = static_cast<uint16_t>(i - i % 6 + kStandardQuad[i % 6]);
-            glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                         static_cast<GLsizeiptr>(grown * sizeof(uint16_t)), indices.data(),
-                         GL_STATIC_DRAW);
-            m_standardIndexCount = grown;
-        }
+    if (standard) {
+        SendQuadIndices(m_standardIndexBuffer, m_standardIndexCount, count, kStandardQuad, 6);
         glDrawRangeElementsBaseVertex(mode, 0, count - 1, static_cast<GLsizei>(count),
                                       GL_UNSIGNED_SHORT, nullptr, static_cast<GLint>(first));
         return;

@@ -185,6 +185,18 @@ class GlPipeline {
     // `vertices` holds the same vertices in memory (`stride` bytes each).
     void DrawVertices(Primitive type, uint32_t first, uint32_t count, const uint8_t* vertices,
                       uint32_t stride);
+    // DrawVertices with its tests made: `quads` (QuadList) and `standard` (the quads in the
+    // standard order).
+    void DrawVertices(Primitive type, uint32_t first, uint32_t count, const uint8_t* vertices,
+                      uint32_t stride, bool quads, bool standard);
+    // Whether a draw is a triangle list of whole quads (two or more) that indices may draw:
+    // no game program (it may read gl_VertexID), the vertices in memory, at most 65536.
+    bool QuadList(Primitive type, const uint8_t* vertices, uint32_t count, uint32_t stride) const;
+    // Binds the list of quad indices `buffer` and, when it holds fewer than `count`
+    // (`sent`), sends it anew for twice as many quads (up to 65536 indices): index i is quad
+    // i / 6's first vertex (quad i / 6 times `perQuad`) plus corners[i % 6].
+    static void SendQuadIndices(GLuint buffer, uint32_t& sent, uint32_t count,
+                                const uint16_t (&corners)[6], uint32_t perQuad);
     void ApplyFixedState();
     void UploadUniforms();
     void BindAttributes(GLuint buffer, uintptr_t base, uint32_t stride);
@@ -336,9 +348,9 @@ class GlPipeline {
     void ApplyStageSampler(const GLint values[4]);
     // Draws `count` vertices from memory through the stream buffer of our own.
     void DrawFromMemory(Primitive type, const uint8_t* vertices, uint32_t count, uint32_t stride);
-    // As DrawFromMemory for whole quads in the standard order (two or more): only the four
-    // corners of each go to the stream buffer, drawn through m_packedIndexBuffer. False,
-    // and nothing drawn, for any other list (or when GL gives no memory to write them in).
+    // As DrawFromMemory for whole quads in the standard order (two or more; the caller has
+    // tested them): only the four corners of each go to the stream buffer, drawn through
+    // m_packedIndexBuffer. False, and nothing drawn, when GL gives no memory to write them in.
     bool DrawPackedQuads(Primitive type, const uint8_t* vertices, uint32_t count, uint32_t stride);
     // The white-texture program for a draw of the textured modulating one whose `count`
     // vertices are all opaque white (the texel alone).

@@ -13,14 +13,11 @@ namespace {
 // the frames of the calls that led to the first check.
 constexpr uintptr_t kTopAllowance = 128 * 1024; // bytes
 
-constinit thread_local bool t_measured = false;
-
 // The floors lie a fixed distance below the first frame measured, not at a fixed address:
 // where a thread's frames begin varies with the environment and from run to run (the main
 // thread's by kilobytes), and a game's nesting should stop near the same level wherever it
 // runs on the same stack size. They never lie within the margin.
 void Measure(uintptr_t frame) {
-    t_measured = true;
     uintptr_t lowest = 0, highest = 0;
     if (!System_ThreadStackBounds(&lowest, &highest) || highest <= lowest || frame <= lowest) {
         StackRoom_RunFloor = StackRoom_NativeFloor = StackRoom_ReportFloor = 0; // no refusals
@@ -40,9 +37,7 @@ void Measure(uintptr_t frame) {
 } // namespace
 
 bool StackRoom_Below(uintptr_t frame, StackRoomCall call) {
-    if (!t_measured) Measure(frame);
-    const uintptr_t floor = call == StackRoomCall::kRun      ? StackRoom_RunFloor
-                            : call == StackRoomCall::kNative ? StackRoom_NativeFloor
-                                                             : StackRoom_ReportFloor;
-    return frame < floor;
+    // Measured once: every floor is the highest address until then, and never after.
+    if (StackRoom_ReportFloor == UINTPTR_MAX) Measure(frame);
+    return frame < StackRoom_Floor(call);
 }

@@ -24,6 +24,12 @@ extern constinit thread_local uintptr_t StackRoom_NativeFloor;
 extern constinit thread_local uintptr_t StackRoom_ReportFloor;
 
 enum class StackRoomCall { kRun, kNative, kReport };
+// The floor of that kind of call.
+[[gnu::always_inline]] inline uintptr_t StackRoom_Floor(StackRoomCall call) {
+    return call == StackRoomCall::kRun      ? StackRoom_RunFloor
+           : call == StackRoomCall::kNative ? StackRoom_NativeFloor
+                                            : StackRoom_ReportFloor;
+}
 // The slow half of the checks: measures the thread's stack the first time, then answers.
 bool StackRoom_Below(uintptr_t frame, StackRoomCall call);
 
@@ -31,8 +37,5 @@ bool StackRoom_Below(uintptr_t frame, StackRoomCall call);
 // must not be entered.
 [[gnu::always_inline]] inline bool StackRoom_Short(StackRoomCall call) {
     const auto frame = reinterpret_cast<uintptr_t>(__builtin_frame_address(0));
-    const uintptr_t floor = call == StackRoomCall::kRun      ? StackRoom_RunFloor
-                            : call == StackRoomCall::kNative ? StackRoom_NativeFloor
-                                                             : StackRoom_ReportFloor;
-    return frame < floor && StackRoom_Below(frame, call);
+    return frame < StackRoom_Floor(call) && StackRoom_Below(frame, call);
 }

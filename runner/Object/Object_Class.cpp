@@ -352,16 +352,12 @@ void CObject::TakeName(char* text) {
 void CObject::AddInstance(CInstance* instance) {
     instance->joinedLists = true;
     AppendNode(instances, instance);
-    int32_t steps = Object_ParentWalkLimit();
-    for (CObject* o = this; o != nullptr && steps-- > 0; o = o->parent)
-        AppendNode(o->familyInstances, instance);
+    JoinFamilyLists(instance);
 }
 
 void CObject::RemoveInstance(CInstance* instance) {
     RemoveNode(instances, instance);
-    int32_t steps = Object_ParentWalkLimit();
-    for (CObject* o = this; o != nullptr && steps-- > 0; o = o->parent)
-        RemoveNode(o->familyInstances, instance);
+    LeaveFamilyLists(instance);
 }
 
 void CObject::LeaveFamilyLists(CInstance* instance) {
@@ -608,11 +604,9 @@ void Object_Delete(int32_t index) {
         // instances forget it and the children stop pointing at it. Its own lists stay whole
         // until it is released: the event stage that runs one of its instances may be walking
         // them.
-        for (ObjectInstanceNode* n = record->familyInstances.first; n != nullptr; n = n->next) {
-            int32_t steps = Object_ParentWalkLimit();
-            for (CObject* o = record->parent; o != nullptr && steps-- > 0; o = o->parent)
-                RemoveNode(o->familyInstances, n->instance);
-        }
+        if (record->parent != nullptr)
+            for (ObjectInstanceNode* n = record->familyInstances.first; n != nullptr; n = n->next)
+                record->parent->LeaveFamilyLists(n->instance);
         ForgetRecord(record->instances, record);
         Table_ForEach([record](CObject* other) {
             if (other->parent == record) other->parent = nullptr;

@@ -58,19 +58,14 @@ void MarkMap(const CDS_Map* map, uint8_t* buffer, int32_t length) {
                 QFObjectBase_MarkValues(&table.dense[k], 1, buffer, length);
         return;
     }
-    const uint32_t carved = table.pool.Carved();
-    for (uint32_t number = 0; number < carved;) {
-        // Chunk c holds the 16 << c nodes from number (16 << c) - 16 on, side by side.
-        const int chunk = std::bit_width(number + 16) - 5;
-        const uint32_t end = std::min(carved, (32u << chunk) - 16);
-        const CDS_MapNode* node = table.pool.At(number);
-        for (; number < end; ++number, ++node) {
+    table.pool.ForEachRun([&](const CDS_MapNode* node, uint32_t count) {
+        for (; count-- > 0; ++node) {
             if (QFObjectBase_HoldsMarked(node->entry.key))
                 QFObjectBase_MarkValues(&node->entry.key, 1, buffer, length);
             if (QFObjectBase_HoldsMarked(node->entry.value))
                 QFObjectBase_MarkValues(&node->entry.value, 1, buffer, length);
         }
-    }
+    });
 }
 
 // Every live container of the six kinds: a container is reached by its handle, a number

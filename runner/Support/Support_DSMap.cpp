@@ -187,10 +187,14 @@ CDS_MapIndex::CDS_MapIndex(size_t expected) {
         size *= 2;
         ++bits;
     }
-    m_heads.reserve(size);
-    MemoryManager::AdviseLarge(m_heads.data(), size * sizeof(uint32_t));
-    m_heads.assign(size, 0);
+    MakeHeads(m_heads, size);
     m_shift = 64 - bits;
+}
+
+void CDS_MapIndex::MakeHeads(std::vector<uint32_t>& heads, size_t size) {
+    heads.reserve(size);
+    MemoryManager::AdviseLarge(heads.data(), size * sizeof(uint32_t));
+    heads.assign(size, 0);
 }
 
 void CDS_MapIndex::Append(const CDS_MapNodePool& pool, uint32_t link) {
@@ -213,18 +217,14 @@ void CDS_MapIndex::Remove(const CDS_MapNodePool& pool, uint32_t link) {
 void CDS_MapIndex::Restart() {
     const size_t size = m_heads.size() * 2;
     std::vector<uint32_t>().swap(m_heads);
-    m_heads.reserve(size);
-    MemoryManager::AdviseLarge(m_heads.data(), size * sizeof(uint32_t));
-    m_heads.assign(size, 0);
+    MakeHeads(m_heads, size);
     --m_shift;
 }
 
 void CDS_MapIndex::Grow(const CDS_MapNodePool& pool) {
     std::vector<uint32_t> old;
     old.swap(m_heads);
-    m_heads.reserve(old.size() * 2);
-    MemoryManager::AdviseLarge(m_heads.data(), old.size() * 2 * sizeof(uint32_t));
-    m_heads.assign(old.size() * 2, 0);
+    MakeHeads(m_heads, old.size() * 2);
     --m_shift;
     // One more bit of the home: chain i splits into chains 2i and 2i + 1.
     for (size_t i = 0; i < old.size(); ++i) {

@@ -10,6 +10,7 @@
 #include "Support/Support_DS.h"
 #include "Support/Support_DSLinks.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -62,6 +63,16 @@ class CDS_MapNodePool {
     // No node was given back since then: every carved node is in use, and their numbers run
     // in the order they were taken.
     bool InNumberOrder() const { return !m_given; }
+    // Calls f(first node, count) for each chunk's run of carved nodes, in number order (the
+    // nodes of a run lie side by side).
+    template <typename F> void ForEachRun(F f) const {
+        for (int c = 0; c < m_chunkCount; ++c) {
+            const uint32_t start = (kFirstChunk << c) - kFirstChunk;
+            if (start >= m_carved) return;
+            f(static_cast<const CDS_MapNode*>(m_chunks[c]),
+              std::min(m_carved - start, kFirstChunk << c));
+        }
+    }
 
   private:
     static constexpr int kFirstChunkBits = 4;
@@ -107,6 +118,8 @@ class CDS_MapIndex {
     }
 
   private:
+    // A table of `size` empty heads, its memory advised as a large block before it is filled.
+    static void MakeHeads(std::vector<uint32_t>& heads, size_t size);
     size_t Home(uint32_t hash) const {
         return static_cast<size_t>((hash * 0x9E3779B97F4A7C15ull) >> m_shift);
     }
