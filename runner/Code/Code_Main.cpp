@@ -267,7 +267,7 @@ bool Code_Execute(CInstance* self, CInstance* other, CCode* code, RValue* result
     case CODE_KIND_BLOCK:
     case CODE_KIND_BLOCK_FLAGGED:
         // The run holds the block: a built-in it calls may let go of it (Code_Release).
-        ++code->holders;
+        Code_Hold(code);
         ++g_runs;
         if (code->compiled != nullptr) {
             bool profiled = Profiler_Active && code->index >= 0;

@@ -1890,14 +1890,6 @@ constexpr int32_t kStepThenReturn = -2;
     const bool taken = CompareTakes(step.test, difference, Math_Epsilon);
     return StepPosition(taken ? step.target : step.next);
 }
-[[gnu::always_inline]] inline int32_t RunCompareStep(const LoopStep& step, const SlotView& view) {
-    const RValue* x = ViewSource(step.xFrom, step.x, view);
-    if (x == nullptr) return -1;
-    if (x->kind != VALUE_REAL && x->kind != VALUE_BOOL) return IntCompareStep(step, x);
-    if (!CountQuickBranch()) return -1;
-    const bool taken = CompareTakes(step.test, x->val - step.constant, Math_Epsilon);
-    return StepPosition(taken ? step.target : step.next);
-}
 // kStepReturn: X pushed, to be returned.
 [[gnu::always_inline]] inline int32_t RunReturnStep(const LoopStep& step, const SlotView& view,
                                                      VMFrame* frame, uint8_t*& sp) {
@@ -2543,7 +2535,7 @@ template <bool constant, bool kMayStore = true, bool kInPlace = kMayStore>
 
 // The runners of the kinds set by RunKindOf: the same work with what the kind tells left out.
 //
-// kStepCompareByTest + kTest: RunCompareStep with its test known.
+// kStepCompareByTest + kTest: a kStepCompare with its test known.
 template <uint8_t kTest>
 [[gnu::always_inline]] inline int32_t RunCompareByTest(const LoopStep& step, const SlotView& view) {
     const RValue* x = ViewSource(step.xFrom, step.x, view);
@@ -2702,39 +2694,6 @@ LoopStep DecodeForLoop(const uint8_t* code, int32_t size, int32_t pc) {
     return at;
 }
 
-// What VM_EnterCode does (a call the run loop makes itself is CallQuick's).
-[[gnu::always_inline]] inline uint8_t* EnterCodeInline(CCode* code, VMBuffer* bytes, int argc,
-                                                       uint8_t* sp, VMFrame* frame,
-                                                       QFObjectBase* locals,
-                                                       QFObjectBase* argumentsObject) {
-    uint8_t* const at = PushCallRecord(sp, argc, frame->pc, frame, argumentsObject);
-
-    frame->pc = code->codeWord;
-    frame->entryStart = code->codeWord;
-    frame->codeBuffer = bytes;
-    frame->codeBase = bytes->data;
-    frame->codeSize = bytes->length;
-    frame->lineTable = code->debugInfo;
-    frame->source = code->source;
-    frame->name = code->name;
-    frame->callRecord = at;
-    if (locals != nullptr) {
-        frame->localsGiven = 1;
-        frame->locals = locals;
-    } else {
-        frame->localsGiven = 0;
-        frame->locals = VM_NewLocals(bytes->localCount);
-    }
-    if (Object_ModelOn && frame->locals->slotCount >= 1) {
-        RValue_Release(frame->locals->slots[0]);
-        frame->locals->slots[0] = RValue_OfKind(VALUE_OBJECT);
-        frame->locals->slots[0].pObj = argumentsObject;
-        frame->locals->slots[0].flags = 5;
-    }
-    ++frame->callDepth;
-    ++VM_TotalDepth;
-    return at;
-}
 
 // The step table of `bytes` for a call or a return the loop makes itself: the table kept in
 // the buffer when it was made at the running code revision, else a new one (MakeSteps, with
@@ -2977,7 +2936,8 @@ uint8_t* RunSteps(VMFrame* frame, uint8_t* sp, bool& handOver) {
     int32_t after; // what a step's runner gives (-1: nothing done)
     // Where each kind of step runs, by kind (every slot of a table holds one of them).
     static constexpr const void* kRun[] = {
-        &&runUnknown,   &&runNone,       &&runCompare,      &&runConstant,     &&runVariable,
+        // (A compare always runs by its test: RunKindOf.)
+        &&runUnknown,   &&runNone,       &&runNone,         &&runConstant,     &&runVariable,
         &&runReturn,    &&runConstantReturn, &&runCall,     &&runSumReturn,    &&runPush,
         &&runPopLocal,  &&runPushCall,   &&runConstantCall, &&runPushBuiltin,  &&runElement,
         &&runElement,   &&runSelf,       &&runSelf,         &&runExecute,      &&runEnd,
@@ -3041,9 +3001,6 @@ runUnknown:
 runNone:
     after = -1;
     goto notStepped;
-runCompare:
-    after = RunCompareStep(*step, view);
-    VM_STEPPED();
 #define VM_BY_TEST(T)                                                                          \
     runCompare##T : after = RunCompareByTest<T>(*step, view);                                  \
     VM_STEPPED();                                                                              \
@@ -3727,9 +3684,37 @@ void VM_FreeLocals(QFObjectBase* locals) {
     g_spareLocals[g_spareLocalsCount++] = locals;
 }
 
+// (A call the run loop makes itself is CallQuick's.)
 uint8_t* VM_EnterCode(CCode* code, int argc, uint8_t* sp, VMFrame* frame, QFObjectBase* locals,
                       QFObjectBase* argumentsObject) {
-    return EnterCodeInline(code, code->byteCode, argc, sp, frame, locals, argumentsObject);
+    VMBuffer* const bytes = code->byteCode;
+    uint8_t* const at = PushCallRecord(sp, argc, frame->pc, frame, argumentsObject);
+
+    frame->pc = code->codeWord;
+    frame->entryStart = code->codeWord;
+    frame->codeBuffer = bytes;
+    frame->codeBase = bytes->data;
+    frame->codeSize = bytes->length;
+    frame->lineTable = code->debugInfo;
+    frame->source = code->source;
+    frame->name = code->name;
+    frame->callRecord = at;
+    if (locals != nullptr) {
+        frame->localsGiven = 1;
+        frame->locals = locals;
+    } else {
+        frame->localsGiven = 0;
+        frame->locals = VM_NewLocals(bytes->localCount);
+    }
+    if (Object_ModelOn && frame->locals->slotCount >= 1) {
+        RValue_Release(frame->locals->slots[0]);
+        frame->locals->slots[0] = RValue_OfKind(VALUE_OBJECT);
+        frame->locals->slots[0].pObj = argumentsObject;
+        frame->locals->slots[0].flags = 5;
+    }
+    ++frame->callDepth;
+    ++VM_TotalDepth;
+    return at;
 }
 
 // Used by VM_CallScript and VM_ExecCode: true when one more level may be entered; else the
