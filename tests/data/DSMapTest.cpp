@@ -886,7 +886,9 @@ TEST_F(DSMap, ARepeatedKeyStaysFoundFirstWhileTheIndexGrows) {
             String_MakeValue(&keys[static_cast<size_t>(i)], ("k" + std::to_string(i)).c_str());
             const RValue value = RValue_Real(i);
             map.AppendUnchecked(&keys[static_cast<size_t>(i)], &value);
-            if (i % 97 == 0) ASSERT_EQ(map.Find(&twice)->value.val, 1.0) << i;
+            if (i % 97 == 0) {
+                ASSERT_EQ(map.Find(&twice)->value.val, 1.0) << i;
+            }
         }
         for (int i = 0; i < kOthers; ++i) {
             const CDS_MapEntry* entry = map.Find(&keys[static_cast<size_t>(i)]);
